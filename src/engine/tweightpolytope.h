@@ -1,0 +1,102 @@
+#pragma once
+// The feasible set of the local weights of one criterion's children under ratio statements:
+// the stated bounds, the bounds actually applied, their closure and the exact vertex list.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+inline constexpr double NoBound = 10000.0;        // no statement / no bound
+inline constexpr double FiniteLimit = 9999.999;   // a bound counts when below this
+inline constexpr double Tolerance = 0.001;        // kept for callers that compare displayed values
+inline constexpr double RelativeTolerance = 1e-9; // what the engine uses for every comparison
+inline constexpr int MaxItems = 10;
+
+// [row][col], 1-based; row and column 0 are unused.
+using TRatioMatrix = std::array<std::array<double, MaxItems + 1>, MaxItems + 1>;
+
+// One vertex of the feasible set: Coord[1..ItemCount] are the weights (they sum to 1),
+// Coord[0] and coordinates above ItemCount are 0.
+struct TVertex {
+    std::array<double, MaxItems + 1> Coord{};
+};
+
+// The constraints tight at a vertex, 128 bits: bit k-1 for w_k = 0 (k = 1..10), bit
+// 10 + (i-1)*10 + (j-1) for the applied ratio bound w_i <= v * w_j of the ordered pair (i, j).
+struct TTightSet {
+    std::uint64_t Low = 0;
+    std::uint64_t High = 0;
+};
+
+// How AddRatioBound finds the vertices that appear on a new cut. DoubleDescription is the
+// production route; PathTree enumerates spanning trees of tight statements per support set
+// and is kept as an independent cross-check for small item counts (it is exponential).
+enum class TVertexRoute { DoubleDescription, PathTree };
+
+class TWeightPolytope {
+public:
+    TWeightPolytope(); // ItemCount 0, no vertices, Upper/Statement/Applied NoBound, Lower 0
+    explicit TWeightPolytope(TVertexRoute route);
+
+    int ItemCount() const { return m_ItemCount; }
+    const std::vector<TVertex>& Vertices() const { return m_Vertices; }
+    // Tight sets parallel to Vertices() (same index).
+    const std::vector<TTightSet>& TightSets() const { return m_Tight; }
+
+    double UpperRatio(int r, int c) const;   // implied upper bound of w_c / w_r
+    double LowerRatio(int r, int c) const;   // implied lower bound of w_c / w_r
+    double Statement(int r, int c) const;    // stated: w_c <= v * w_r (what is saved)
+    double AppliedBound(int r, int c) const; // the bound actually in force (NoBound if stored only)
+    const TRatioMatrix& StatementMatrix() const { return m_Statement; }
+    const TRatioMatrix& UpperRatioMatrix() const { return m_Upper; }
+    const TRatioMatrix& LowerRatioMatrix() const { return m_Lower; }
+    const TRatioMatrix& AppliedMatrix() const { return m_Applied; }
+
+    TVertexRoute Route() const { return m_Route; }
+    void SetRoute(TVertexRoute route) { m_Route = route; }
+
+    // The unconstrained simplex on n items (0 <= n <= MaxItems): vertices e_n .. e_1, every
+    // matrix reset.
+    void Rebuild(int n);
+
+    // i, j 1-based item numbers; the statement is w_i <= v * w_j. True when i, j are valid and
+    // different, v is a real bound (below FiniteLimit) and v lies in the implied interval
+    // [LowerRatio(j, i), UpperRatio(j, i)] up to RelativeTolerance.
+    bool CanAddIncrementally(int i, double v, int j) const;
+    // True when i, j are valid and different and the stated Statement(j, i) is a real bound
+    // smaller than v.
+    bool LoosensStatement(int i, double v, int j) const;
+
+    // Records and applies w_i <= v * w_j. Only to be called when CanAddIncrementally holds.
+    void AddRatioBound(int i, int j, double v);
+    // Statement(j, i) := v, nothing else changes (the bound is stored only).
+    void StoreStatement(int i, int j, double v);
+
+    // Rebuild(n), then replay every entry of s below FiniteLimit in the order column i = 1..n
+    // outer, row j = 1..n inner, each through the admission protocol (CanAddIncrementally ->
+    // AddRatioBound, else StoreStatement). Same result as doing it by hand; may reuse work.
+    void RebuildFrom(int n, const TRatioMatrix& s);
+
+    void FreeVertices();
+
+private:
+    void resetMatrices();
+    void updateClosure(int x, int y, double v);
+    void deriveLowerBounds();
+    // Cuts the vertex list with w_i <= v * w_j as constraint bit `bit` and adds the vertices
+    // that appear on its hyperplane.
+    void cutDoubleDescription(int i, int j, double v);
+    void cutPathTree(int i, int j, double v);
+    // Replays s on the matrices only and returns which entries end up applied.
+    void replayClosure(int n, const TRatioMatrix& s, TRatioMatrix& applied, TRatioMatrix& upper,
+                       TRatioMatrix& lower) const;
+
+    int m_ItemCount = 0;
+    TVertexRoute m_Route = TVertexRoute::DoubleDescription;
+    std::vector<TVertex> m_Vertices;
+    std::vector<TTightSet> m_Tight;
+    TRatioMatrix m_Upper{};
+    TRatioMatrix m_Lower{};
+    TRatioMatrix m_Statement{};
+    TRatioMatrix m_Applied{};
+};
