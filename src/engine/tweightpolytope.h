@@ -3,6 +3,7 @@
 // the stated bounds, the bounds actually applied, their closure and the exact vertex list.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -38,7 +39,7 @@ public:
     TWeightPolytope(); // ItemCount 0, no vertices, Upper/Statement/Applied NoBound, Lower 0
     explicit TWeightPolytope(TVertexRoute route);
 
-    int ItemCount() const { return m_ItemCount; }
+    int ItemCount() const { return m_State.ItemCount; }
     const std::vector<TVertex>& Vertices() const { return m_Vertices; }
     // Tight sets parallel to Vertices() (same index).
     const std::vector<TTightSet>& TightSets() const { return m_Tight; }
@@ -47,10 +48,10 @@ public:
     double LowerRatio(int r, int c) const;   // implied lower bound of w_c / w_r
     double Statement(int r, int c) const;    // stated: w_c <= v * w_r (what is saved)
     double AppliedBound(int r, int c) const; // the bound actually in force (NoBound if stored only)
-    const TRatioMatrix& StatementMatrix() const { return m_Statement; }
-    const TRatioMatrix& UpperRatioMatrix() const { return m_Upper; }
-    const TRatioMatrix& LowerRatioMatrix() const { return m_Lower; }
-    const TRatioMatrix& AppliedMatrix() const { return m_Applied; }
+    const TRatioMatrix& StatementMatrix() const { return m_State.Statement; }
+    TRatioMatrix UpperRatioMatrix() const; // UpperRatio(r, c) for every r, c
+    TRatioMatrix LowerRatioMatrix() const; // LowerRatio(r, c) for every r, c
+    const TRatioMatrix& AppliedMatrix() const { return m_State.Applied; }
 
     TVertexRoute Route() const { return m_Route; }
     void SetRoute(TVertexRoute route) { m_Route = route; }
@@ -80,23 +81,39 @@ public:
     void FreeVertices();
 
 private:
-    void resetMatrices();
-    void updateClosure(int x, int y, double v);
-    void deriveLowerBounds();
-    // Cuts the vertex list with w_i <= v * w_j as constraint bit `bit` and adds the vertices
-    // that appear on its hyperplane.
+    // The matrices one replay step changes. Upper holds the exact closure (infinity where no
+    // chain of applied bounds exists); the readers cap it at NoBound.
+    struct TRatioState {
+        int ItemCount = 0;
+        TRatioMatrix Upper{};
+        TRatioMatrix Statement{};
+        TRatioMatrix Applied{};
+        void reset(int n);
+        bool canAdd(int i, double v, int j) const;
+        // Statement, Applied and closure for an admitted w_i <= v * w_j; returns the bound
+        // applied (v, or the implied lower bound when v lies a rounding below it).
+        double apply(int i, int j, double v);
+    };
+
+    void setUnitSimplex(int n);
+    // Cuts the vertex list with w_i <= v * w_j (double description step) and makes the bound
+    // part of the constraint system the tight sets refer to.
     void cutDoubleDescription(int i, int j, double v);
     void cutPathTree(int i, int j, double v);
-    // Replays s on the matrices only and returns which entries end up applied.
-    void replayClosure(int n, const TRatioMatrix& s, TRatioMatrix& applied, TRatioMatrix& upper,
-                       TRatioMatrix& lower) const;
+    void recomputeTightSets();
+    void rebuildMinimal(int n);
 
-    int m_ItemCount = 0;
     TVertexRoute m_Route = TVertexRoute::DoubleDescription;
+    TRatioState m_State;
+    // The constraint system the vertex list and tight sets are exact for: a subset of bounds
+    // (value per ordered pair, infinity where none) that defines the same set as Applied.
+    TRatioMatrix m_System{};
     std::vector<TVertex> m_Vertices;
     std::vector<TTightSet> m_Tight;
-    TRatioMatrix m_Upper{};
-    TRatioMatrix m_Lower{};
-    TRatioMatrix m_Statement{};
-    TRatioMatrix m_Applied{};
+    // Scratch of the cut, kept to avoid reallocating on every drag step.
+    std::vector<signed char> m_Class;
+    std::vector<std::size_t> m_Plus;
+    std::vector<std::size_t> m_Minus;
+    std::vector<TVertex> m_NewVertices;
+    std::vector<TTightSet> m_NewTight;
 };

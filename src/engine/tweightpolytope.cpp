@@ -1,0 +1,420 @@
+#include "engine/tweightpolytope.h"
+
+#include "engine/tightset.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Closures of the same bounds reached along different chains of products differ by a few
+// units in the last place; two closures closer than this describe the same set.
+constexpr double ClosureSlack = 1e-12;
+
+bool validItem(int k, int n) {
+    return k >= 1 && k <= n;
+}
+bool inTable(int r, int c) {
+    return r >= 1 && r <= MaxItems && c >= 1 && c <= MaxItems;
+}
+
+void fill(TRatioMatrix& m, double value) {
+    for (auto& row : m) {
+        row.fill(value);
+    }
+}
+
+} // namespace
+
+void TWeightPolytope::TRatioState::reset(int n) {
+    ItemCount = n;
+    fill(Upper, TightSet::Infinity);
+    fill(Statement, NoBound);
+    fill(Applied, NoBound);
+}
+
+bool TWeightPolytope::TRatioState::canAdd(int i, double v, int j) const {
+    if (!validItem(i, ItemCount) || !validItem(j, ItemCount) || i == j) {
+        return false;
+    }
+    if (!(v > 0.0) || !(v < FiniteLimit)) {
+        return false;
+    }
+    const double upper = Upper[j][i];
+    const double lower = TightSet::lowerFromUpper(Upper[i][j]);
+    return v <= upper * (1.0 + RelativeTolerance) && v >= lower * (1.0 - RelativeTolerance);
+}
+
+double TWeightPolytope::TRatioState::apply(int i, int j, double v) {
+    Statement[j][i] = v;
+    // A bound a rounding below the implied lower bound fixes the ratio at that lower bound;
+    // applying the lower bound itself keeps every cycle of the closure at a product >= 1.
+    const double bound = std::max(v, TightSet::lowerFromUpper(Upper[i][j]));
+    Applied[j][i] = bound;
+    if (bound >= Upper[j][i]) {
+        return bound;
+    }
+    // New edge j -> i (w_i <= bound * w_j): every chain r -> j -> i -> k may now be shorter.
+    std::array<double, MaxItems + 1> intoJ{};
+    std::array<double, MaxItems + 1> fromI{};
+    for (int k = 1; k <= ItemCount; ++k) {
+        intoJ[k] = k == j ? 1.0 : Upper[k][j];
+        fromI[k] = k == i ? 1.0 : Upper[i][k];
+    }
+    for (int r = 1; r <= ItemCount; ++r) {
+        if (intoJ[r] == TightSet::Infinity) {
+            continue;
+        }
+        const double head = intoJ[r] * bound;
+        for (int k = 1; k <= ItemCount; ++k) {
+            if (k == r || fromI[k] == TightSet::Infinity) {
+                continue;
+            }
+            const double chain = head * fromI[k];
+            if (chain < Upper[r][k]) {
+                Upper[r][k] = chain;
+            }
+        }
+    }
+    return bound;
+}
+
+TWeightPolytope::TWeightPolytope() : TWeightPolytope(TVertexRoute::DoubleDescription) {}
+
+TWeightPolytope::TWeightPolytope(TVertexRoute route) : m_Route(route) {
+    m_State.reset(0);
+    fill(m_System, TightSet::Infinity);
+}
+
+double TWeightPolytope::UpperRatio(int r, int c) const {
+    if (!inTable(r, c) || r == c) {
+        return NoBound;
+    }
+    return std::min(m_State.Upper[r][c], NoBound);
+}
+
+double TWeightPolytope::LowerRatio(int r, int c) const {
+    if (!inTable(r, c) || r == c) {
+        return 0.0;
+    }
+    const double upper = m_State.Upper[c][r];
+    return upper <= FiniteLimit ? 1.0 / upper : 0.0;
+}
+
+double TWeightPolytope::Statement(int r, int c) const {
+    return inTable(r, c) ? m_State.Statement[r][c] : NoBound;
+}
+
+double TWeightPolytope::AppliedBound(int r, int c) const {
+    return inTable(r, c) ? m_State.Applied[r][c] : NoBound;
+}
+
+TRatioMatrix TWeightPolytope::UpperRatioMatrix() const {
+    TRatioMatrix m{};
+    fill(m, NoBound);
+    for (int r = 1; r <= MaxItems; ++r) {
+        for (int c = 1; c <= MaxItems; ++c) {
+            m[r][c] = UpperRatio(r, c);
+        }
+    }
+    return m;
+}
+
+TRatioMatrix TWeightPolytope::LowerRatioMatrix() const {
+    TRatioMatrix m{};
+    for (int r = 1; r <= MaxItems; ++r) {
+        for (int c = 1; c <= MaxItems; ++c) {
+            m[r][c] = LowerRatio(r, c);
+        }
+    }
+    return m;
+}
+
+void TWeightPolytope::setUnitSimplex(int n) {
+    m_Vertices.clear();
+    m_Tight.clear();
+    for (int k = n; k >= 1; --k) {
+        TVertex e;
+        e.Coord[k] = 1.0;
+        TTightSet z;
+        for (int l = 1; l <= n; ++l) {
+            if (l != k) {
+                TightSet::set(z, TightSet::zeroBit(l));
+            }
+        }
+        m_Vertices.push_back(e);
+        m_Tight.push_back(z);
+    }
+}
+
+void TWeightPolytope::Rebuild(int n) {
+    n = std::clamp(n, 0, MaxItems);
+    m_State.reset(n);
+    fill(m_System, TightSet::Infinity);
+    setUnitSimplex(n);
+}
+
+bool TWeightPolytope::CanAddIncrementally(int i, double v, int j) const {
+    return m_State.canAdd(i, v, j);
+}
+
+bool TWeightPolytope::LoosensStatement(int i, double v, int j) const {
+    const int n = m_State.ItemCount;
+    if (!validItem(i, n) || !validItem(j, n) || i == j) {
+        return false;
+    }
+    const double stated = m_State.Statement[j][i];
+    return stated < FiniteLimit && stated < v;
+}
+
+void TWeightPolytope::AddRatioBound(int i, int j, double v) {
+    if (!m_State.canAdd(i, v, j)) {
+        // Applying a bound outside the implied interval would empty the set or enforce a
+        // non-bound; it is recorded like any statement that cannot take effect now.
+        StoreStatement(i, j, v);
+        return;
+    }
+    const double before = m_State.Upper[j][i];
+    const double bound = m_State.apply(i, j, v);
+    if (bound >= before) {
+        return; // implied by the bounds in force: the set is unchanged
+    }
+    if (m_Route == TVertexRoute::DoubleDescription) {
+        cutDoubleDescription(i, j, bound);
+    } else {
+        cutPathTree(i, j, bound);
+    }
+}
+
+void TWeightPolytope::StoreStatement(int i, int j, double v) {
+    if (inTable(i, j)) {
+        m_State.Statement[j][i] = v;
+    }
+}
+
+void TWeightPolytope::FreeVertices() {
+    m_Vertices.clear();
+    m_Vertices.shrink_to_fit();
+    m_Tight.clear();
+    m_Tight.shrink_to_fit();
+}
+
+void TWeightPolytope::cutDoubleDescription(int i, int j, double v) {
+    const int n = m_State.ItemCount;
+    const int bit = TightSet::ratioBit(i, j);
+    m_System[j][i] = v;
+
+    const std::size_t count = m_Vertices.size();
+    m_Class.resize(count);
+    m_Plus.clear();
+    m_Minus.clear();
+    for (std::size_t k = 0; k < count; ++k) {
+        const auto& w = m_Vertices[k].Coord;
+        const signed char side = TightSet::side(w[i], v * w[j]);
+        m_Class[k] = side;
+        if (side > 0) {
+            m_Plus.push_back(k);
+        } else if (side < 0) {
+            m_Minus.push_back(k);
+        }
+    }
+
+    m_NewVertices.clear();
+    m_NewTight.clear();
+    if (!m_Plus.empty() && !m_Minus.empty()) {
+        // Every edge of the old set from a cut-off vertex p to a kept vertex m meets the
+        // hyperplane in exactly one new vertex; there are no others.
+        const int needed = n - 2;
+        for (const std::size_t mi : m_Minus) {
+            const TTightSet zm = m_Tight[mi];
+            for (const std::size_t pi : m_Plus) {
+                const TTightSet common = TightSet::both(m_Tight[pi], zm);
+                if (TightSet::count(common) < needed || !TightSet::isEdge(common, n)) {
+                    continue;
+                }
+                TTightSet z = common;
+                TightSet::set(z, bit);
+                TVertex x;
+                if (!TightSet::solve(z, n, m_System, x)) {
+                    TightSet::interpolate(m_Vertices[pi], m_Vertices[mi], i, j, v, common, n, x);
+                }
+                m_NewVertices.push_back(x);
+                m_NewTight.push_back(z);
+            }
+        }
+    }
+
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        if (m_Class[k] > 0) {
+            continue;
+        }
+        if (kept != k) {
+            m_Vertices[kept] = m_Vertices[k];
+            m_Tight[kept] = m_Tight[k];
+        }
+        TightSet::put(m_Tight[kept], bit, m_Class[k] == 0);
+        ++kept;
+    }
+    m_Vertices.resize(kept);
+    m_Tight.resize(kept);
+    m_Vertices.insert(m_Vertices.end(), m_NewVertices.begin(), m_NewVertices.end());
+    m_Tight.insert(m_Tight.end(), m_NewTight.begin(), m_NewTight.end());
+}
+
+void TWeightPolytope::recomputeTightSets() {
+    const int n = m_State.ItemCount;
+    m_Tight.assign(m_Vertices.size(), TTightSet{});
+    for (std::size_t k = 0; k < m_Vertices.size(); ++k) {
+        const auto& w = m_Vertices[k].Coord;
+        TTightSet& z = m_Tight[k];
+        for (int a = 1; a <= n; ++a) {
+            if (w[a] == 0.0) {
+                TightSet::set(z, TightSet::zeroBit(a));
+            }
+            for (int c = 1; c <= n; ++c) {
+                const double v = m_System[c][a];
+                if (a != c && v != TightSet::Infinity && TightSet::side(w[a], v * w[c]) == 0) {
+                    TightSet::set(z, TightSet::ratioBit(a, c));
+                }
+            }
+        }
+    }
+}
+
+void TWeightPolytope::RebuildFrom(int n, const TRatioMatrix& stated) {
+    const TRatioMatrix s = stated; // the caller may pass StatementMatrix() itself
+    n = std::clamp(n, 0, MaxItems);
+    if (m_Route == TVertexRoute::PathTree) {
+        Rebuild(n);
+        for (int i = 1; i <= n; ++i) {
+            for (int j = 1; j <= n; ++j) {
+                const double v = s[j][i];
+                if (!(v < FiniteLimit)) {
+                    continue;
+                }
+                if (CanAddIncrementally(i, v, j)) {
+                    AddRatioBound(i, j, v);
+                } else {
+                    StoreStatement(i, j, v);
+                }
+            }
+        }
+        return;
+    }
+
+    // Which statements take effect depends only on the matrices: replay on them first.
+    TRatioState next;
+    next.reset(n);
+    for (int i = 1; i <= n; ++i) {
+        for (int j = 1; j <= n; ++j) {
+            const double v = s[j][i];
+            if (!(v < FiniteLimit)) {
+                continue;
+            }
+            if (next.canAdd(i, v, j)) {
+                next.apply(i, j, v);
+            } else {
+                next.Statement[j][i] = v;
+            }
+        }
+    }
+
+    // The closure is the exact largest ratio over the set, so two sets are equal (one contains
+    // the other) exactly when their closures are equal (one is entrywise at most the other).
+    bool looser = false;
+    bool tighter = false;
+    const bool current = n == m_State.ItemCount && (n == 0 || !m_Vertices.empty());
+    if (current) {
+        for (int r = 1; r <= n; ++r) {
+            for (int c = 1; c <= n; ++c) {
+                if (r == c) {
+                    continue;
+                }
+                const double now = m_State.Upper[r][c];
+                const double then = next.Upper[r][c];
+                if (then > now * (1.0 + ClosureSlack)) {
+                    looser = true;
+                } else if (then < now * (1.0 - ClosureSlack)) {
+                    tighter = true;
+                }
+            }
+        }
+    }
+
+    if (current && !looser) {
+        if (tighter) {
+            TRatioState running = m_State;
+            for (int i = 1; i <= n; ++i) {
+                for (int j = 1; j <= n; ++j) {
+                    const double v = next.Applied[j][i];
+                    if (v < NoBound && v < running.Upper[j][i]) {
+                        running.apply(i, j, v);
+                        cutDoubleDescription(i, j, v);
+                    }
+                }
+            }
+        }
+        m_State = next;
+        return;
+    }
+    m_State = next;
+    rebuildMinimal(n);
+}
+
+void TWeightPolytope::rebuildMinimal(int n) {
+    fill(m_System, TightSet::Infinity);
+    setUnitSimplex(n);
+
+    struct TBound {
+        int I;
+        int J;
+        double V;
+    };
+    std::vector<TBound> bounds;
+    for (int i = 1; i <= n; ++i) {
+        for (int j = 1; j <= n; ++j) {
+            if (i != j && m_State.Applied[j][i] < NoBound) {
+                bounds.push_back({i, j, m_State.Applied[j][i]});
+            }
+        }
+    }
+
+    // Drop every bound that the others imply: the set is the same and each cut costs time.
+    std::vector<bool> keep(bounds.size(), true);
+    TRatioMatrix closure{};
+    for (std::size_t b = 0; b < bounds.size(); ++b) {
+        fill(closure, TightSet::Infinity);
+        for (std::size_t o = 0; o < bounds.size(); ++o) {
+            if (o != b && keep[o]) {
+                auto& e = closure[bounds[o].J][bounds[o].I];
+                e = std::min(e, bounds[o].V);
+            }
+        }
+        TightSet::closeUnder(closure, n);
+        if (closure[bounds[b].J][bounds[b].I] <= bounds[b].V * (1.0 + ClosureSlack)) {
+            keep[b] = false;
+        }
+    }
+
+    // Both ends of one pair after each other: the first of them cuts the simplex along one
+    // hyperplane, the second one only trims that slab.
+    std::vector<TBound> order;
+    for (std::size_t b = 0; b < bounds.size(); ++b) {
+        if (keep[b]) {
+            order.push_back(bounds[b]);
+        }
+    }
+    std::stable_sort(order.begin(), order.end(), [](const TBound& x, const TBound& y) {
+        return std::pair(std::min(x.I, x.J), std::max(x.I, x.J)) <
+               std::pair(std::min(y.I, y.J), std::max(y.I, y.J));
+    });
+    for (const TBound& b : order) {
+        cutDoubleDescription(b.I, b.J, b.V);
+    }
+}
+
+void TWeightPolytope::cutPathTree(int i, int j, double v) {
+    // Filled in by the path-tree route.
+    cutDoubleDescription(i, j, v);
+}
