@@ -1,0 +1,27 @@
+// Receives the Changed signals of one remote topic for one hot link (D-Bus transport).
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <string>
+
+// Filters by item name (the match rule names only the sender, path and member, so no item
+// name is ever spliced into a rule) and drops texts over the size limit. Once cancel() has
+// run nothing more is delivered, also from deliveries already queued.
+class DdeDBusReceiver : public QObject {
+    Q_OBJECT
+public:
+    DdeDBusReceiver(std::string item, std::function<void(const std::string&)> onChange)
+        : m_item(std::move(item)), m_onChange(std::move(onChange)) {}
+
+    void deliver(const std::string& text);
+    void cancel() { m_onChange = {}; }
+
+public slots:
+    void changed(const QString& item, const QString& text);
+
+private:
+    std::string m_item;
+    std::function<void(const std::string&)> m_onChange;
+};
