@@ -13,7 +13,7 @@ public:
     explicit THelpForm(QWidget* parent = nullptr);
 
     // Directory of the help files: $KELVRA_HELP_DIR, else beside the program, else the
-    // installed share/kelvra/help; empty when none holds index.html.
+    // installed share/kelvra/help; empty when none holds kelvra.html.
     static QString HelpDirectory();
 
     // Opens the help at the anchor (e.g. "contents"); false when no help file was found

@@ -35,7 +35,9 @@ public:
     // The one main window; nullptr before it is created and after it is destroyed.
     static TMainForm* instance();
 
-    // Start-up step after the tool windows: one empty model window captioned "NEW".
+    // The rest of the start-up: shows the frame maximised and the model tool window, then
+    // adds one empty model window captioned "NEW".
+    void Startup();
     TNet* CreateInitialModelWindow();
 
     quint8 ToolMode() const { return m_toolMode; }
@@ -97,6 +99,11 @@ public:
     void Dominancetoclipboard1Click();
     void Globalweightstoclipboard1Click();
     void WindowMinimizeItemClick();
+    void WindowArrangeItemClick();
+    void OpenBtnClick();
+    void SaveBtnClick();
+    void ModellingBtnClick();
+    void WeightingBtnClick();
     void Context1Click();
     void HelpAboutItemClick();
 
@@ -110,13 +117,13 @@ protected:
 
 private:
     void buildMenus();
+    void placeToolWindows();
     void buildSpeedPanel();
     void buildStatusBar();
     QAction* addItem(QMenu* menu, const char* name, const QString& caption, const QString& hint);
     void subWindowActivated(QMdiSubWindow* sub);
     void mergeChildMenus(TNet* net);
     void fillWindowMenu();
-    void toggleView(QAction* item, bool needsModelWindow);
 
     static TMainForm* s_instance;
 
@@ -132,7 +139,7 @@ private:
     QWidget* m_currentToolWindow = nullptr;
     TDocuments* m_documents = nullptr; // owned (deleted unless Qt parent owns it)
     QPointer<TNet> m_lastActive;
-    QList<QAction*> m_mergedMenus;
+    QList<QPointer<QAction>> m_mergedMenus;
     QMenu* m_windowMenu = nullptr;
     QAction* m_helpMenuAction = nullptr;
     QList<QAction*> m_windowListActions;

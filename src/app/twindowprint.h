@@ -9,26 +9,39 @@
 
 class QPainter;
 class QPagedPaintDevice;
+class QPrinter;
 class QWidget;
 
 using TPaintFunction = std::function<void(QPainter&)>;
 
 class TWindowPrint {
 public:
-    // Paints content of logical size `size` on the device, scaled to fit the printable page
-    // (never enlarged beyond 4x, aspect kept) and centred horizontally at the top.
-    static void PaintScaledToPage(QPagedPaintDevice& device, QSize size, const TPaintFunction& paint);
+    // FitPage: as large as the printable page allows (aspect kept); the model window.
+    // ScreenSize: the size it has on a 96-dpi screen, shrunk only when larger than the page.
+    enum class Scale { FitPage, ScreenSize };
 
-    // Shows the print dialog; on OK prints the content scaled to the page. Returns false when
-    // the dialog was cancelled or no printer could be opened.
-    static bool PrintWithDialog(QWidget* parent, QSize size, const TPaintFunction& paint);
+    // Paints content of logical size `size` (screen pixels) on the device, scaled as asked
+    // and placed at the top-left of the printable area. Fonts must be set in pixels so they
+    // follow the scale; hatch brushes scale too.
+    static void PaintOnPage(QPagedPaintDevice& device, QSize size, const TPaintFunction& paint,
+                            Scale scale);
 
-    // Writes a PDF file with the content (used by tests and for printing to file).
-    static bool PrintToPdf(const QString& fileName, QSize size, const TPaintFunction& paint);
+    // Shows the print dialog; on OK prints the content. Returns false when the dialog was
+    // cancelled or the printer could not be opened (nothing is printed then).
+    static bool PrintWithDialog(QWidget* parent, QSize size, const TPaintFunction& paint,
+                                Scale scale);
+
+    // Writes a PDF file with the content on one A4 page.
+    static bool PrintToPdf(const QString& fileName, QSize size, const TPaintFunction& paint,
+                           Scale scale);
 
     // Puts a bitmap image of the content on the clipboard.
     static void CopyToClipboard(QSize size, const TPaintFunction& paint);
 
     // Renders the content to an image of `size` on white.
     static QImage Render(QSize size, const TPaintFunction& paint);
+
+    // Runs the print dialog for a printer; tests replace it to answer without a dialog.
+    // Returns true when the user confirmed.
+    static std::function<bool(QPrinter&, QWidget*)>& dialogRunner();
 };

@@ -32,9 +32,9 @@ public:
     QColor Colour() const { return m_colour; }
 
     // Layout, window coordinates.
-    QRect BarRect() const;       // the bar control: 32 wide
-    QRect ShapeRect() const;     // the 14-pixel interval shape
-    QRect NameLabelRect() const; // 55 wide, centred under the bar
+    QRect BarRect() const;        // the bar control: 32 wide
+    QRect ShapeRect() const;      // the 14-pixel interval shape
+    QRect NameLabelRect() const;  // 55 wide, centred under the bar
     QPoint UpperLabelPos() const; // top-left of the upper number
     QPoint LowerLabelPos() const; // top-left of the lower number
     QString UpperText() const;
@@ -43,10 +43,10 @@ public:
     static constexpr int Width = 32;
     static constexpr int ShapeWidth = 14;
     static constexpr int NameWidth = 55;
-    static constexpr int ScaleTopMark = 14;   // top of the "1 -" mark
-    static constexpr int ScaleBottomMark = 85; // top of the "0 -" mark
+    static constexpr int ScaleTopMark = 14;                            // top of the "1 -" mark
+    static constexpr int ScaleBottomMark = 85;                         // top of the "0 -" mark
     static constexpr int ScaleHeight = ScaleBottomMark - ScaleTopMark; // 71
-    static constexpr int ScaleTop = ScaleTopMark + 8;                   // inside the bar
+    static constexpr int ScaleTop = ScaleTopMark + 8;                  // inside the bar
     static constexpr int Height = ScaleHeight + ScaleTopMark + 28;
 
 protected:
