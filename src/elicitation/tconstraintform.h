@@ -2,8 +2,9 @@
 // children of one criterion, with the criterion's local weight window beside it.
 #pragma once
 
-#include <QPointer>
+#include <QColor>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -20,7 +21,9 @@ class QAction;
 class QPushButton;
 class QScrollArea;
 class TBar;
+class TGoal;
 class TNet;
+class QPainter;
 class TWeightForm;
 
 class TConstraintForm : public QWidget {
@@ -79,6 +82,15 @@ public:
     void RefreshResults();
     // End of a drag on one of the bars: the model window's linkable items follow.
     void BarDragEnded(TBar* bar);
+    // SMART/SWING: every non-reference bar restates its drawn lengths in the current unit;
+    // run when the reference band changes length.
+    void ApplyAllBandsToModel();
+    // Between beginBatch and endBatch RefreshResults only notes that a refresh is due; the
+    // outermost endBatch runs it once.
+    void beginBatch() { ++m_batch; }
+    void endBatch();
+    // How often the refresh chain has run (for checks that a change reached the displays).
+    int refreshCount() const { return m_refreshCount; }
 
     // Event handlers of the window's buttons and menu items.
     void BitBtn1Click();
@@ -121,6 +133,8 @@ private:
     int childCount() const;
     void printWidget(QWidget* w, bool isConstraints);
     void copyWidget(QWidget* w, bool isConstraints);
+    void paintHeadingAndLegend(QPainter& p);
+    TGoal* goalNode() const;
     void readReferenceSettings();
     void writeReferenceSettings();
 
@@ -138,6 +152,9 @@ private:
     int m_savedWidth = 640;
     QPoint m_savedGlobal, m_savedDominance, m_savedLocal;
     bool m_closed = false;
+    int m_batch = 0;
+    bool m_refreshDue = false;
+    int m_refreshCount = 0;
 
     // Heading and legend (client coordinates of the content).
     QString m_label1, m_label2, m_label3, m_label4;
@@ -145,7 +162,7 @@ private:
     bool m_shape1Visible = true, m_shape3Visible = true, m_label2Visible = true;
     QRect m_shape1, m_shape2;
     QPoint m_label2Pos, m_label3Pos, m_label4Pos;
-    unsigned m_shape1Color = 0x008080, m_shape2Color = 0x008080;
+    QColor m_shape1Color{0, 128, 128}, m_shape2Color{0, 128, 128};
 
     QMenuBar* m_menuBar = nullptr;
     QScrollArea* m_scroll = nullptr;
