@@ -109,5 +109,8 @@ public:
     WeightingMethod Method() const; // the model's method; PAIRS without a model
 
 private:
+    // Guards against a cycle of links (a malformed file): a criterion already being marked,
+    // computed or calculated further up the same walk is not entered again.
+    bool m_Marking = false;
     bool m_Busy = false; // a FindWeight or Calculation of this criterion is under way
 };

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/ahpgoal.h"
 #include "model/ahpgoalchain.h"
@@ -97,5 +98,9 @@ public:
                     ModelFileError* error = nullptr);
 
 private:
+    bool reaches(const AhpGoal* from, const AhpGoal* to) const;
+
     long m_ComputeCount = 0;
+    // Owns the alternatives; Alternatives holds them in position order.
+    std::vector<std::unique_ptr<AhpObject>> m_AlternativeStore;
 };
