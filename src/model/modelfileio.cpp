@@ -74,7 +74,7 @@ std::string tempNameFor(const fs::path& target) {
 }
 
 bool writeAll(int fd, std::string_view content, const AtomicWriteOptions& options,
-              std::string& error, const std::string& shownPath) {
+              std::string& error) {
     std::size_t done = 0;
     while (done < content.size()) {
         const std::size_t chunk = std::min<std::size_t>(content.size() - done, 1u << 20);
@@ -83,11 +83,11 @@ bool writeAll(int fd, std::string_view content, const AtomicWriteOptions& option
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            error = describe("cannot write " + shownPath, errno);
+            error = describe("cannot write", errno);
             return false;
         }
         if (n == 0) {
-            error = describe("cannot write " + shownPath, ENOSPC);
+            error = describe("cannot write", ENOSPC);
             return false;
         }
         done += static_cast<std::size_t>(n);
@@ -150,14 +150,15 @@ bool WriteFileAtomically(const std::string& path, std::string_view content, std:
         error = "no file name given";
         return false;
     }
-    if (fs::is_symlink(target, ec))
+    struct stat linkStat {};
+    if (::lstat(target.c_str(), &linkStat) == 0 && S_ISLNK(linkStat.st_mode))
         target = fs::weakly_canonical(target, ec);
     if (ec) {
-        error = "cannot resolve the link " + path + ": " + ec.message();
+        error = "cannot resolve the symbolic link: " + ec.message();
         return false;
     }
     if (!target.has_filename()) {
-        error = path + " is a folder, not a file";
+        error = "is a folder, not a file";
         return false;
     }
     fs::path folder = target.parent_path();
@@ -169,7 +170,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view content, std:
     struct stat old {};
     if (::stat(target.c_str(), &old) == 0) {
         if (S_ISDIR(old.st_mode)) {
-            error = path + " is a folder, not a file";
+            error = "is a folder, not a file";
             return false;
         }
         mode = old.st_mode & 07777;
@@ -207,14 +208,14 @@ bool WriteFileAtomically(const std::string& path, std::string_view content, std:
     }
     FdGuard fd(rawFd);
 
-    if (!writeAll(fd.get(), content, options, error, path))
+    if (!writeAll(fd.get(), content, options, error))
         return false;
     if (::fchmod(fd.get(), mode) != 0) {
-        error = describe("cannot set the permissions of " + path, errno);
+        error = describe("cannot set the permissions", errno);
         return false;
     }
     if (::fsync(fd.get()) != 0) {
-        error = describe("cannot write " + path, errno);
+        error = describe("cannot write", errno);
         return false;
     }
     if (unnamed) {
@@ -238,7 +239,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view content, std:
         }
         if (linkErr != 0 || tempName.path().empty()) {
             if (fd.close() != 0) {
-                error = describe("cannot write " + path, errno);
+                error = describe("cannot write", errno);
                 return false;
             }
             // No way to name an unnamed file here: redo the write through a named one.
@@ -248,11 +249,11 @@ bool WriteFileAtomically(const std::string& path, std::string_view content, std:
         }
     }
     if (fd.close() != 0) {
-        error = describe("cannot write " + path, errno);
+        error = describe("cannot write", errno);
         return false;
     }
     if (::rename(tempName.path().c_str(), target.c_str()) != 0) {
-        error = describe("cannot replace " + path, errno);
+        error = describe("cannot replace the old file", errno);
         return false;
     }
     tempName.release();
