@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 
 class TMainForm;
 class TNet;
@@ -39,8 +40,15 @@ public:
     // Message boxes are shown unless set false (batch use by the host link).
     bool interactive = true;
 
+    // Told the new file name after Save As (the project host's link).
+    std::function<void(const QString&)> fileNameChanged;
+
 private:
     TNet* activeNet() const;
+    bool SaveAsDialog(TNet* net);
+    void setFileName(TNet* net, const QString& path);
+    // The open window, other than except, whose document is the file at path.
+    TNet* windowOfFile(const QString& path, const TNet* except) const;
     TNet* createWindow(const QString& caption);
     void installShortcuts();
 

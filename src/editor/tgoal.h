@@ -48,7 +48,7 @@ public:
     void paintNode(QPainter& p) const override;
 
 private:
-    void openStatementWindow(bool bringToFront);
+    void openStatementWindow();
 
     QLabel* m_ambiguityLabel;
     TGoal* m_superGoal = nullptr;

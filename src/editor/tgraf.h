@@ -11,7 +11,7 @@ class TNet;
 class TLevel;
 class TDDEObject;
 class TDDEReal;
-class TDDEObjectList;
+class TNodeRow;
 
 // The coloured bar inside a node box; draws a filled rectangle, nothing else.
 class TShapeOwn : public QWidget {
@@ -63,10 +63,11 @@ public:
     void setBoxColor(const QColor& c);
 
     // Linkable items of the node, in the order Name, Lower, Upper (nullptr until named).
-    TDDEObjectList* LinkItems() const { return m_linkItems; }
-    TDDEReal* LowerItem() const { return m_lowerItem; }
-    TDDEReal* UpperItem() const { return m_upperItem; }
-    TDDEObject* NameItem() const { return m_nameItem; }
+    // The row is owned by the window's criterion or alternative link list.
+    TNodeRow* LinkItems() const { return m_row; }
+    TDDEReal* LowerItem() const;
+    TDDEReal* UpperItem() const;
+    TDDEObject* NameItem() const;
 
     // Asks for a display name of at most 8 characters; false when cancelled or empty.
     bool PromptName(QString& value);
@@ -93,11 +94,17 @@ public:
 
 protected:
     TGraf(TNet* owner, TLevel* column, int x, int y);
-    // Creates the three linkable items named prefix + suffix and registers them.
+    // Creates the three linkable items "Name", "Lower", "Upper" + suffix and registers them.
     void createLinkItems(const QString& suffix);
-    // The common tail of naming: false when the node must be discarded.
-    bool resolveName(const QString& name, QString& display, bool& prompted);
+    // A node whose naming failed: its column lets it go and it stays out of every list.
+    void discard();
+    void setNameItem(const QString& name);
 
+public:
+    // Frees the node's linkable items (they leave the window's link list).
+    void releaseLinkItems();
+
+protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
@@ -115,10 +122,7 @@ protected:
     QString m_kindName;
     QString m_displayName;
     QColor m_boxColor = Qt::white;
-    TDDEObjectList* m_linkItems = nullptr; // owned by the window's link list
-    TDDEReal* m_lowerItem = nullptr;
-    TDDEReal* m_upperItem = nullptr;
-    TDDEObject* m_nameItem = nullptr;
+    TNodeRow* m_row = nullptr;
 
 private:
     QPoint m_pressPos;

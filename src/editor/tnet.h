@@ -2,6 +2,9 @@
 #pragma once
 
 #include "editor/tlinklist.h"
+#include "exchange/iconstrainthost.h"
+#include "model/ahphierarchy.h"
+#include "model/modelfile.h"
 
 #include <QList>
 #include <QPoint>
@@ -14,6 +17,8 @@
 #include <string>
 
 class AhpHierarchy;
+class DdeBus;
+class DdeServerTopic;
 class QAction;
 class QLabel;
 class QMenu;
@@ -27,7 +32,8 @@ class TGraf;
 class TLevel;
 class TWeightForm;
 
-class TNet : public QWidget {
+// Also the host of its statement rows and the layout the model file takes node positions from.
+class TNet : public QWidget, public IConstraintHost, public IModelLayout {
     Q_OBJECT
 public:
     static constexpr int InitialClientWidth = 537;
@@ -49,6 +55,9 @@ public:
     QString fileName() const { return m_fileName; }
     void setFileName(const QString& f) { m_fileName = f; }
     QLabel* nameLabel() const { return m_nameLabel; }
+    void setNameLabelText(const QString& text);
+    // The model's Name (its first 30 characters count).
+    void setModelName(const QString& name);
     TWeightForm* weightForm() const;
     TDominanceForm* dominanceForm() const;
     quint8 Method() const { return m_method; }
@@ -85,6 +94,16 @@ public:
     void RestoreResultWindows();
     void activated();
     void deactivated();
+    // Empties the removal queue; the main window forwards its mouse moves here.
+    void FormMouseMove() { ProcessRemovalQueue(); }
+    // Closes the statement window if it shows a criterion of this window.
+    void closeStatementWindow();
+    // Local weight bound of child k (1-based) of parent from its statements.
+    double closureBound(const TGoal* parent, int k, bool lower) const;
+    // Display names changed: result windows and rows show them anew.
+    void namesChanged();
+    // The set of alternatives changed: the weight window builds its bars anew.
+    void alternativesChanged();
 
     void Kivar1Click() { chooseMethod(0); }
     void Pairs1Click() { chooseMethod(1); }
@@ -132,6 +151,10 @@ public:
 
     int NodeCounter() const { return m_nodeCounter; }
     int takeNodeNumber() { return m_nodeCounter++; }
+    // Prefix + NodeCounter, counting on past keys that are taken (by a node or the model).
+    std::string newNodeKey(char prefix);
+    // Why key cannot name a new node ("" when it can).
+    QString nodeKeyError(const QString& key) const;
     bool AutoConnect() const { return m_autoConnect; }
     void setAutoConnect(bool a) { m_autoConnect = a; }
     void setColumnReleased(bool r) { m_columnReleased = r; }
@@ -161,6 +184,20 @@ public:
     void dragDrop(QPoint pos);
     void cancelDrag();
 
+    // IConstraintHost
+    AhpHierarchy& ConstraintModel() override;
+    DdeServerTopic* ConstraintTopic() override;
+    std::string DisplayName(const std::string& key) const override;
+    void StatementsChanged(const std::string& criterionKey) override;
+    void ShowMessage(const std::string& text) override;
+
+    // IModelLayout: content positions (scroll offsets added) and reference-bar settings.
+    std::optional<Position> NodePosition(const std::string& key) const override;
+    std::optional<ReferenceBar> NodeReferenceBar(const std::string& key) const override;
+
+    // The bus new model windows publish their items on (none: unpublished).
+    static void setExchangeBus(DdeBus* bus);
+
     // Opens a copy/link window for a list (installed by the exchange window's owner).
     static std::function<QWidget*(TNet*, TLinkList&, const QString& caption)>& linkWindowFactory();
 
@@ -170,13 +207,12 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
-    bool event(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    friend class TNetRemoval;
     void createMenus();
     void createResultWindows();
+    void placeResultWindows();
     void chooseMethod(int m);
     void openLinkWindow(int which);
     void DrawLinks(QPainter& p) const;
@@ -184,8 +220,8 @@ private:
     void RemoveAlternative(TAlternative* a);
     void addRatioRecord(TGoal* g, TGraf* a, int ia, TGraf* b, int ib);
     void addValueRecord(TGoal* g, TAlternative* a, int k);
-    void removeRatioRecordsOf(TGoal* g, TGraf* c);
-    void refreshResults(bool rebuildBars);
+    void removeRatioRecordsOf(TGoal* p, TGoal* c);
+    void refreshResults();
     void refreshAlternativeItems();
     void updateScrollBars();
     void shiftChildren(int dx, int dy);
@@ -193,6 +229,7 @@ private:
     TGraf* nodeAt(QPoint pos, QWidget** part = nullptr) const;
     bool inForeignSafeArea(QPoint pos, const TGraf* own) const;
 
+    std::unique_ptr<DdeServerTopic> m_topic; // outlives the rows that publish on it
     std::unique_ptr<AhpHierarchy> m_model;
     QString m_caption = QStringLiteral("NEW");
     QString m_internalName = QStringLiteral("NEW");
@@ -222,6 +259,9 @@ private:
     bool m_modified = false;
     quint8 m_method = 1;
     bool m_saveWithProject = true;
+    bool m_loading = false; // ShowModel builds the diagram of links the model already has
+    bool m_resultWindowsPlaced = false;
+    bool m_showingMessage = false;
     bool m_ambiguityShown = true;
     bool m_weightBarsShown = true;
     int m_leftExtent = 0;
@@ -237,7 +277,7 @@ private:
     int m_vPos = 0;
     QPoint m_savedWeightPos;
     QPoint m_savedDominancePos;
-    TLinkList m_valueLinks;
+    TLinkList m_valueLinks; // rows hold a reference to this window and its topic
     TLinkList m_ratioLinks;
     TLinkList m_criterionLinks;
     TLinkList m_alternativeLinks;
