@@ -1,5 +1,6 @@
 #include "engine/tweightpolytope.h"
 
+#include "engine/tedgefinder.h"
 #include "engine/tightset.h"
 
 #include <algorithm>
@@ -10,6 +11,22 @@ namespace {
 // Closures of the same bounds reached along different chains of products differ by a few
 // units in the last place; two closures closer than this describe the same set.
 constexpr double ClosureSlack = 1e-12;
+
+// Scratch of the cut, kept between calls so that drag steps do not reallocate.
+struct TCutScratch {
+    std::vector<signed char> Class;
+    std::vector<std::size_t> Plus;
+    std::vector<std::size_t> Minus;
+    std::vector<TVertex> NewVertices;
+    std::vector<TTightSet> NewTight;
+    std::vector<TEdgeFinder::TPair> Pairs;
+    TEdgeFinder EdgeFinder;
+};
+
+TCutScratch& cutScratch() {
+    thread_local TCutScratch scratch;
+    return scratch;
+}
 
 bool validItem(int k, int n) {
     return k >= 1 && k <= n;
@@ -203,63 +220,59 @@ void TWeightPolytope::cutDoubleDescription(int i, int j, double v) {
     const int n = m_State.ItemCount;
     const int bit = TightSet::ratioBit(i, j);
     m_System[j][i] = v;
+    TCutScratch& sc = cutScratch();
 
     const std::size_t count = m_Vertices.size();
-    m_Class.resize(count);
-    m_Plus.clear();
-    m_Minus.clear();
+    sc.Class.resize(count);
+    sc.Plus.clear();
+    sc.Minus.clear();
     for (std::size_t k = 0; k < count; ++k) {
         const auto& w = m_Vertices[k].Coord;
         const signed char side = TightSet::side(w[i], v * w[j]);
-        m_Class[k] = side;
+        sc.Class[k] = side;
         if (side > 0) {
-            m_Plus.push_back(k);
+            sc.Plus.push_back(k);
         } else if (side < 0) {
-            m_Minus.push_back(k);
+            sc.Minus.push_back(k);
         }
     }
 
-    m_NewVertices.clear();
-    m_NewTight.clear();
-    if (!m_Plus.empty() && !m_Minus.empty()) {
+    sc.NewVertices.clear();
+    sc.NewTight.clear();
+    if (!sc.Plus.empty() && !sc.Minus.empty()) {
         // Every edge of the old set from a cut-off vertex p to a kept vertex m meets the
         // hyperplane in exactly one new vertex; there are no others.
-        const int needed = n - 2;
-        for (const std::size_t mi : m_Minus) {
-            const TTightSet zm = m_Tight[mi];
-            for (const std::size_t pi : m_Plus) {
-                const TTightSet common = TightSet::both(m_Tight[pi], zm);
-                if (TightSet::count(common) < needed || !TightSet::isEdge(common, n)) {
-                    continue;
-                }
-                TTightSet z = common;
-                TightSet::set(z, bit);
-                TVertex x;
-                if (!TightSet::solve(z, n, m_System, x)) {
-                    TightSet::interpolate(m_Vertices[pi], m_Vertices[mi], i, j, v, common, n, x);
-                }
-                m_NewVertices.push_back(x);
-                m_NewTight.push_back(z);
+        sc.Pairs.clear();
+        sc.EdgeFinder.find(m_Tight, sc.Plus, sc.Minus, n, sc.Pairs);
+        for (const auto& [pi, mi] : sc.Pairs) {
+            const TTightSet common = TightSet::both(m_Tight[pi], m_Tight[mi]);
+            TTightSet z = common;
+            TightSet::set(z, bit);
+            TVertex x;
+            if (!TightSet::solve(z, n, m_System, x)) {
+                TightSet::interpolate(m_Vertices[pi], m_Vertices[mi], i, j, v, common, n, x);
             }
+            sc.NewVertices.push_back(x);
+            sc.NewTight.push_back(z);
         }
     }
 
     std::size_t kept = 0;
     for (std::size_t k = 0; k < count; ++k) {
-        if (m_Class[k] > 0) {
+        if (sc.Class[k] > 0) {
             continue;
         }
         if (kept != k) {
             m_Vertices[kept] = m_Vertices[k];
             m_Tight[kept] = m_Tight[k];
         }
-        TightSet::put(m_Tight[kept], bit, m_Class[k] == 0);
+        TightSet::put(m_Tight[kept], bit, sc.Class[k] == 0);
         ++kept;
     }
     m_Vertices.resize(kept);
     m_Tight.resize(kept);
-    m_Vertices.insert(m_Vertices.end(), m_NewVertices.begin(), m_NewVertices.end());
-    m_Tight.insert(m_Tight.end(), m_NewTight.begin(), m_NewTight.end());
+    m_Vertices.insert(m_Vertices.end(), sc.NewVertices.begin(), sc.NewVertices.end());
+    m_Tight.insert(m_Tight.end(), sc.NewTight.begin(), sc.NewTight.end());
 }
 
 void TWeightPolytope::recomputeTightSets() {

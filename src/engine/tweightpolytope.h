@@ -110,10 +110,4 @@ private:
     TRatioMatrix m_System{};
     std::vector<TVertex> m_Vertices;
     std::vector<TTightSet> m_Tight;
-    // Scratch of the cut, kept to avoid reallocating on every drag step.
-    std::vector<signed char> m_Class;
-    std::vector<std::size_t> m_Plus;
-    std::vector<std::size_t> m_Minus;
-    std::vector<TVertex> m_NewVertices;
-    std::vector<TTightSet> m_NewTight;
 };
