@@ -34,6 +34,10 @@ AhpObject* AhpHierarchy::AddAlternative(std::string_view name, std::string_view 
     AhpObject* added = alternative.get();
     Alternatives.Add(added);
     m_AlternativeStore.push_back(std::move(alternative));
+    // Every leaf criterion has one child more: its results are out of date.
+    for (AhpGoal* g : Goals)
+        if (g->IsLeaf())
+            g->SetWeightInvalid();
     return added;
 }
 
