@@ -145,7 +145,7 @@ std::string EvaluationText(const AhpHierarchy& model) {
         s << ", top criterion " << label(*model.TopGoal);
     s << "\n\n";
 
-    std::size_t width = 12;
+    std::size_t width = 15; // fits the "sub-criterion" heading
     for (const AhpObject* a : model.Alternatives)
         width = std::max(width, label(*a).size() + 2);
     for (const AhpGoal* g : model.Goals)

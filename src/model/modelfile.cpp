@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 #include <map>
-#include <set>
 #include <vector>
 
 #include "model/ahphierarchy.h"
@@ -73,7 +72,8 @@ private:
     bool readLinks(AhpHierarchy& model, AhpGoal& goal, bool subGoals);
     bool readStatements(TRatioMatrix& s);
     bool readRatings(AhpGoal& goal);
-    bool addLink(AhpGoal& parent, AhpGoal& child, int line);
+    bool addLink(AhpGoal& parent, AhpGoal& child, bool onParentSide, int line);
+    bool completeLinks(AhpHierarchy& model);
     bool finish(AhpHierarchy& model);
 
     ModelFileLines m_lines;
@@ -84,6 +84,7 @@ private:
     std::vector<std::string> m_sectionOrder;
     // Sub-criterion links (parent, child) with the line that first stated each.
     std::map<std::pair<AhpGoal*, AhpGoal*>, int> m_links;
+    std::vector<std::pair<AhpGoal*, AhpGoal*>> m_linkOrder; // the same links in file order
 };
 
 std::unique_ptr<AhpHierarchy> Reader::run(ModelFileError* error) {
@@ -95,6 +96,7 @@ std::unique_ptr<AhpHierarchy> Reader::run(ModelFileError* error) {
         auto model = std::make_unique<AhpHierarchy>();
         m_sectionOrder.clear();
         m_links.clear();
+        m_linkOrder.clear();
         ok = readModel(*model) && finish(*model);
         if (ok)
             result = std::move(model);
@@ -244,47 +246,76 @@ bool Reader::readLinks(AhpHierarchy& model, AhpGoal& goal, bool subGoals) {
         AhpGoal* other = model.FindOrCreateGoal(AhpObject::CutName(line), "");
         AhpGoal& parent = subGoals ? goal : *other;
         AhpGoal& child = subGoals ? *other : goal;
-        if (!addLink(parent, child, m_lines.lineNumber()))
+        if (!addLink(parent, child, subGoals, m_lines.lineNumber()))
             return false;
     }
     return true;
 }
 
-// Records parent -> child on both sides, refusing what the model cannot hold: more than ten
-// sub- or super-criteria, and links that would make a criterion its own ancestor (every
-// calculation would then run forever).
-bool Reader::addLink(AhpGoal& parent, AhpGoal& child, int line) {
-    if (m_links.count({&parent, &child}))
-        return true;
+// Records one side of a link as the file states it: the parent's SUBGOALS block fixes the
+// children's positions, a SUPERGOALS block the parents' order. The other sides are completed
+// in finish().
+bool Reader::addLink(AhpGoal& parent, AhpGoal& child, bool onParentSide, int line) {
     if (&parent == &child)
         return fail("criterion " + quote(parent.Name) + " cannot be its own sub-criterion", line);
-    // Is parent reachable downwards from child? Then the new link closes a cycle.
-    std::vector<AhpGoal*> stack{&child};
-    std::set<AhpGoal*> seen;
-    while (!stack.empty()) {
-        AhpGoal* g = stack.back();
-        stack.pop_back();
-        if (g == &parent)
-            return fail("linking " + quote(child.Name) + " below " + quote(parent.Name) +
-                            " makes a cycle: " + quote(parent.Name) + " is already below " +
-                            quote(child.Name),
-                        line);
-        if (!seen.insert(g).second)
-            continue;
-        for (AhpGoal* s : g->SubGoals)
-            stack.push_back(s);
+    if (m_links.emplace(std::make_pair(&parent, &child), line).second)
+        m_linkOrder.push_back({&parent, &child});
+    AhpObjectArray<AhpGoal>& list = onParentSide ? parent.SubGoals : child.SuperGoals;
+    AhpGoal* entry = onParentSide ? &child : &parent;
+    if (list.IndexOf(entry) != 0)
+        return true;
+    if (list.Count() >= MaxItems)
+        return fail("criterion " + quote(onParentSide ? parent.Name : child.Name) +
+                        " would have more than " + std::to_string(MaxItems) +
+                        (onParentSide ? " sub-criteria" : " super-criteria"),
+                    line);
+    list.Add(entry);
+    return true;
+}
+
+// Every link ends up on both sides, and no criterion may be its own ancestor (a calculation
+// would then never end).
+bool Reader::completeLinks(AhpHierarchy& model) {
+    for (const auto& [parentPtr, childPtr] : m_linkOrder) {
+        AhpGoal& parent = *parentPtr;
+        AhpGoal& child = *childPtr;
+        const int line = m_links[{parentPtr, childPtr}];
+        if (parent.SubGoals.IndexOf(&child) == 0 && !addLink(parent, child, true, line))
+            return false;
+        if (child.SuperGoals.IndexOf(&parent) == 0 && !addLink(parent, child, false, line))
+            return false;
     }
-    if (parent.SubGoals.IndexOf(&child) == 0 && parent.SubGoals.Count() >= MaxItems)
-        return fail("criterion " + quote(parent.Name) + " would have more than " +
-                        std::to_string(MaxItems) + " sub-criteria",
-                    line);
-    if (child.SuperGoals.IndexOf(&parent) == 0 && child.SuperGoals.Count() >= MaxItems)
-        return fail("criterion " + quote(child.Name) + " would have more than " +
-                        std::to_string(MaxItems) + " super-criteria",
-                    line);
-    parent.SubGoals.AddUnique(&child);
-    child.SuperGoals.AddUnique(&parent);
-    m_links.emplace(std::make_pair(&parent, &child), line);
+    // Depth-first search over SubGoals; a sub-criterion still on the path closes a cycle.
+    enum class Mark { None, OnPath, Done };
+    std::map<const AhpGoal*, Mark> mark;
+    struct Frame {
+        AhpGoal* goal;
+        int next;
+    };
+    for (AhpGoal* root : model.Goals) {
+        if (mark[root] != Mark::None)
+            continue;
+        std::vector<Frame> path{{root, 1}};
+        mark[root] = Mark::OnPath;
+        while (!path.empty()) {
+            Frame& f = path.back();
+            if (f.next > f.goal->SubGoals.Count()) {
+                mark[f.goal] = Mark::Done;
+                path.pop_back();
+                continue;
+            }
+            AhpGoal* child = f.goal->SubGoals[f.next++];
+            if (mark[child] == Mark::OnPath)
+                return fail("linking " + quote(child->Name) + " below " + quote(f.goal->Name) +
+                                " makes a cycle: " + quote(f.goal->Name) + " is already below " +
+                                quote(child->Name),
+                            m_links[{f.goal, child}]);
+            if (mark[child] == Mark::None) {
+                mark[child] = Mark::OnPath;
+                path.push_back({child, 1});
+            }
+        }
+    }
     return true;
 }
 
@@ -334,6 +365,8 @@ bool Reader::readRatings(AhpGoal& goal) {
 }
 
 bool Reader::finish(AhpHierarchy& model) {
+    if (!completeLinks(model))
+        return false;
     // The statements in force are those of the method the model ends with, wherever the
     // method line stood.
     for (AhpGoal* goal : model.Goals)
