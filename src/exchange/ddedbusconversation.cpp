@@ -168,7 +168,7 @@ DdeDBusConversation::advise(const std::string& item,
                          const QString text = reply.arguments().at(0).toString();
                          if (text.size() > static_cast<qsizetype>(DdeLimits::MaxTextLength))
                              return;
-                         receiver->deliver(text.toStdString());
+                         receiver->deliverCurrent(text.toStdString());
                      });
     return link;
 }

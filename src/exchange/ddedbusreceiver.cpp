@@ -10,10 +10,16 @@ void DdeDBusReceiver::deliver(const std::string& text) {
         onChange(text);
 }
 
+void DdeDBusReceiver::deliverCurrent(const std::string& text) {
+    if (!m_changeSeen)
+        deliver(text);
+}
+
 void DdeDBusReceiver::changed(const QString& item, const QString& text) {
     if (!m_onChange || text.size() > static_cast<qsizetype>(DdeLimits::MaxTextLength))
         return;
     if (item.toStdString() != m_item)
         return;
+    m_changeSeen = true;
     deliver(text.toStdString());
 }

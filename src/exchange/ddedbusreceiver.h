@@ -15,13 +15,19 @@ public:
     DdeDBusReceiver(std::string item, std::function<void(const std::string&)> onChange)
         : m_item(std::move(item)), m_onChange(std::move(onChange)) {}
 
-    void deliver(const std::string& text);
+    // The answer to the request for the current text. The server answered it after sending
+    // every change received so far, so when a change has already been delivered the answer
+    // repeats the last one and is dropped.
+    void deliverCurrent(const std::string& text);
     void cancel() { m_onChange = {}; }
 
 public slots:
     void changed(const QString& item, const QString& text);
 
 private:
+    void deliver(const std::string& text);
+
     std::string m_item;
+    bool m_changeSeen = false;
     std::function<void(const std::string&)> m_onChange;
 };

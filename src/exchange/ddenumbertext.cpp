@@ -31,8 +31,10 @@ DdeNumber ParseDdeNumber(std::string_view text) {
     if (end != last)
         return {};
     if (ec == std::errc::result_out_of_range) {
-        // from_chars reports both overflow and underflow here; a tiny magnitude is a number.
-        if (std::fabs(v) < 1.0)
+        // Both overflow and underflow end here (v untouched); a negative exponent means the
+        // magnitude is too small for a double, which reads as 0.
+        const auto e = text.find_first_of("eE");
+        if (e != std::string_view::npos && e + 1 < text.size() && text[e + 1] == '-')
             return {DdeNumberKind::Finite, 0.0};
         return {DdeNumberKind::NotFinite, 0.0};
     }

@@ -13,8 +13,8 @@ class TDDEReal;
 // V1 or V2 from outside is stored through SetValueBound; see the .cpp for what is refused.
 class TValueConstraint : public TDDEObjectList {
 public:
-    // k: the alternative's 1-based number when the row is made; the row follows the
-    // alternative by its key if the numbers shift later.
+    // k: the alternative's 1-based number when the row is made. The row finds the
+    // alternative by its key whenever it is used, so it stays right when numbers shift.
     TValueConstraint(IConstraintHost& host, const std::string& criterionKey,
                      const std::string& alternativeKey, int k);
 
@@ -37,5 +37,4 @@ private:
     IConstraintHost& m_host;
     std::string m_criterion;
     std::string m_alternative;
-    int m_k;
 };

@@ -14,8 +14,9 @@ class TDDEReal;
 // states w_b <= (1 / V1) * w_a; V2 from outside changes only its text.
 class TWeightConstraint : public TDDEObjectList {
 public:
-    // a, b: the children's 1-based positions under G when the row is made; the row follows
-    // the children by their keys if the positions shift later. Runs Refresh.
+    // a, b: the children's 1-based positions under G when the row is made. The row finds the
+    // children by their keys whenever it is used, so it stays right when positions shift.
+    // Runs Refresh.
     TWeightConstraint(IConstraintHost& host, const std::string& criterionKey,
                       const std::string& keyA, int a, const std::string& keyB, int b);
 
@@ -38,6 +39,4 @@ private:
     std::string m_criterion;
     std::string m_keyA;
     std::string m_keyB;
-    int m_a;
-    int m_b;
 };
