@@ -63,6 +63,13 @@ private:
         line = m_lines.next();
         return true;
     }
+    // "END" closes every list of names, so a criterion of that name could never be listed
+    // as a sub- or super-criterion.
+    bool nameFitsLists(std::string_view line) {
+        if (AhpObject::CutName(line) == KwEnd)
+            return fail("\"END\" cannot be the name of a criterion");
+        return true;
+    }
     bool readInt16(LineNumberScanner& scanner, std::int16_t& value, const char* what);
     bool readPosition(AhpObject& object);
 
@@ -150,6 +157,8 @@ bool Reader::readModel(AhpHierarchy& model) {
         } else if (isKeyword(line, KwGoal)) {
             if (!required(line, "the name of a criterion"))
                 return false;
+            if (!nameFitsLists(line))
+                return false;
             AhpGoal* goal = model.FindOrCreateGoal(AhpObject::CutName(line), "");
             if (std::find(m_sectionOrder.begin(), m_sectionOrder.end(), goal->Name) ==
                 m_sectionOrder.end())
@@ -157,7 +166,7 @@ bool Reader::readModel(AhpHierarchy& model) {
             if (!readGoal(model, *goal))
                 return false;
         } else if (isKeyword(line, KwTopGoal)) {
-            if (!required(line, "the name of the top criterion"))
+            if (!required(line, "the name of the top criterion") || !nameFitsLists(line))
                 return false;
             const std::string name = AhpObject::CutName(line);
             model.FindOrCreateGoal(name, "");
@@ -305,11 +314,28 @@ bool Reader::completeLinks(AhpHierarchy& model) {
                 continue;
             }
             AhpGoal* child = f.goal->SubGoals[f.next++];
-            if (mark[child] == Mark::OnPath)
-                return fail("linking " + quote(child->Name) + " below " + quote(f.goal->Name) +
-                                " makes a cycle: " + quote(f.goal->Name) + " is already below " +
-                                quote(child->Name),
-                            m_links[{f.goal, child}]);
+            if (mark[child] == Mark::OnPath) {
+                // The cycle runs along the path from child to f.goal and back to child; the
+                // link read last is the one that closed it.
+                std::size_t at = 0;
+                while (path[at].goal != child)
+                    ++at;
+                AhpGoal* parent = f.goal;
+                AhpGoal* below = child;
+                int line = m_links[{parent, below}];
+                for (std::size_t k = at; k + 1 < path.size(); ++k) {
+                    const int l = m_links[{path[k].goal, path[k + 1].goal}];
+                    if (l > line) {
+                        line = l;
+                        parent = path[k].goal;
+                        below = path[k + 1].goal;
+                    }
+                }
+                return fail("linking " + quote(below->Name) + " below " + quote(parent->Name) +
+                                " makes a cycle: " + quote(parent->Name) + " is already below " +
+                                quote(below->Name),
+                            line);
+            }
             if (mark[child] == Mark::None) {
                 mark[child] = Mark::OnPath;
                 path.push_back({child, 1});
