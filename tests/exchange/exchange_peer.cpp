@@ -1,6 +1,7 @@
 // A second program instance for the D-Bus tests. Modes:
 //   exchange_peer client SERVICE TOPIC   a well-behaved client of SERVICE/TOPIC (see Client)
 //   exchange_peer hostile SERVICE TOPIC  sends malformed and abusive calls (see Hostile)
+//   exchange_peer serve SERVICE TOPIC    serves TOPIC for the shell tools (see Serve)
 // Every result is one line on standard output; the test reads and checks them.
 #include "exchange/ddeconversation.h"
 #include "exchange/ddedbusbus.h"
@@ -136,6 +137,26 @@ int Hostile(DdeDBusBus& bus, const std::string& service, const std::string& topi
     return 0;
 }
 
+// Serves TOPIC with the items NameG1 ("Cost") and LowerG1 ("0.25"), prints "ready" and
+// "poked ITEM TEXT" for every poke; the execute command "quit" ends it.
+int Serve(DdeDBusBus& bus, const std::string& topicName) {
+    DdeServerTopic topic(bus, topicName);
+    auto name = topic.createItem("NameG1");
+    auto lower = topic.createItem("LowerG1");
+    name->setText("Cost");
+    lower->setText("0.25");
+    for (DdeServerItem* item : {name.get(), lower.get()})
+        item->setPokeHandler([item] { Say("poked " + item->name() + " " + item->text()); });
+    topic.setExecuteHandler([](const std::string& command) {
+        if (command != "quit")
+            return false;
+        QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+        return true;
+    });
+    Say("ready " + bus.instanceService());
+    return QCoreApplication::exec();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -152,5 +173,7 @@ int main(int argc, char** argv) {
         return Client(bus, argv[2], argv[3]);
     if (mode == "hostile")
         return Hostile(bus, argv[2], argv[3]);
+    if (mode == "serve")
+        return Serve(bus, argv[3]);
     return 2;
 }
