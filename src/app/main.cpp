@@ -70,8 +70,8 @@ int main(int argc, char** argv) {
 
     TMainForm main;
     main.Startup();
-    if (!file.isEmpty())
-        main.documents()->OpenFile(file);
+    if (!file.isEmpty() && main.documents()->OpenFile(file))
+        main.ArrangeStartupWindows(main.activeModelWindow());
 
     if (!screenshotDir.isEmpty()) {
         const QStringList files = TScreenshot::SaveAll(main, screenshotDir);

@@ -14,6 +14,7 @@
 #include "results/tweightform.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -84,10 +85,15 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 }
 
 TMainForm::~TMainForm() {
-    // Model windows (and with them statement and result windows) go before the tool windows.
-    m_mdiArea->closeAllSubWindows();
-    for (QMdiSubWindow* sub : m_mdiArea->subWindowList())
+    // Model windows (and with them statement and result windows) go before the tool windows,
+    // without telling this half-destroyed frame about each of them.
+    m_destroying = true;
+    disconnect(m_mdiArea, nullptr, this, nullptr);
+    const QList<QMdiSubWindow*> subs = m_mdiArea->subWindowList();
+    for (QMdiSubWindow* sub : subs) {
+        disconnect(sub, nullptr, this, nullptr);
         delete sub;
+    }
     if (m_documents && m_documents->parent() != this)
         delete m_documents;
     if (s_instance == this)
@@ -105,7 +111,26 @@ void TMainForm::Startup() {
 TNet* TMainForm::CreateInitialModelWindow() {
     auto* net = new TNet();
     addModelWindow(net);
+    ArrangeStartupWindows(net);
     return net;
+}
+
+void TMainForm::ArrangeStartupWindows(TNet* net) {
+    TDominanceForm* dominance = net ? net->dominanceForm() : nullptr;
+    QMdiSubWindow* sub = subWindowOf(net);
+    if (!dominance || !sub)
+        return;
+    QApplication::processEvents();
+    // The dominance window goes beside the model window rather than over its corner, where
+    // it fits between the model window and the tool window.
+    const QRect area = availableScreenGeometry();
+    const QPoint right = sub->mapToGlobal(QPoint(sub->width() + 8, 0));
+    const int top = net->mapToGlobal(QPoint(0, 0)).y();
+    const int end = right.x() + dominance->frameGeometry().width();
+    if (end < area.right() && end < m_modelToolBar->x() - 8) {
+        dominance->move(right.x(), top);
+        net->SaveResultWindows();
+    }
 }
 
 void TMainForm::placeToolWindows() {
@@ -361,10 +386,12 @@ QMdiSubWindow* TMainForm::addModelWindow(TNet* net) {
     sub->setWindowTitle(net->caption());
     sub->setWindowIcon(TKelvraIcons::Program());
     connect(sub, &QObject::destroyed, this, [this] { UpdateMenuItems(); });
+    // The child frame is sized around the model window's own client size before it is shown:
+    // showing activates it, and the model window then places its result windows below it.
+    const QMargins frame = sub->contentsMargins();
+    sub->resize(client.width() + frame.left() + frame.right(),
+                client.height() + frame.top() + frame.bottom());
     sub->show();
-    // The child frame grows around the model window's own client size.
-    const QSize frame = sub->size() - net->size();
-    sub->resize(client + frame);
     m_mdiArea->setActiveSubWindow(sub);
     UpdateMenuItems();
     return sub;
@@ -458,6 +485,8 @@ void TMainForm::mergeChildMenus(TNet* net) {
 }
 
 void TMainForm::UpdateMenuItems() {
+    if (m_destroying)
+        return;
     const bool any = !modelWindows().isEmpty();
     for (const char* name : {"FileCloseItem", "FileSaveItem", "FileSaveAsItem", "WindowCascadeItem",
                              "WindowTileItem", "WindowArrangeItem", "WindowMinimizeItem"}) {

@@ -39,6 +39,10 @@ public:
     // adds one empty model window captioned "NEW".
     void Startup();
     TNet* CreateInitialModelWindow();
+    // Start-up layout: the model window's dominance window beside it instead of over its
+    // corner, when it fits on the screen (used for the first window and a file named on the
+    // command line).
+    void ArrangeStartupWindows(TNet* net);
 
     quint8 ToolMode() const { return m_toolMode; }
     void setToolMode(quint8 m) { m_toolMode = m; }
@@ -127,6 +131,7 @@ private:
 
     static TMainForm* s_instance;
 
+    bool m_destroying = false;
     quint8 m_toolMode = tmAlternative;
     QPointer<TConstraintForm> m_statementWindow;
     QMdiArea* m_mdiArea = nullptr;

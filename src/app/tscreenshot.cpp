@@ -27,9 +27,11 @@ QString fileStem(const QWidget* w) {
 }
 
 // A plain window frame (offscreen windows have none) so floating windows read as windows.
-void drawFrame(QPainter& p, const QRect& client, const QString& title, bool tool) {
-    const QRect frame(client.left() - Border, client.top() - TitleHeight - Border,
-                      client.width() + 2 * Border, client.height() + TitleHeight + 2 * Border);
+// As under a window manager, the window's position is that of its frame; the client area
+// lies below the title bar. Returns the client's top-left corner.
+QPoint drawFrame(QPainter& p, const QRect& window, const QString& title, bool tool) {
+    const QRect frame(window.left(), window.top(), window.width() + 2 * Border,
+                      window.height() + TitleHeight + 2 * Border);
     p.setPen(QColor(0x50, 0x50, 0x50));
     p.setBrush(QColor(0xF0, 0xF0, 0xF0));
     p.drawRect(frame.adjusted(0, 0, -1, -1));
@@ -47,12 +49,15 @@ void drawFrame(QPainter& p, const QRect& client, const QString& title, bool tool
     p.setPen(QPen(Qt::white, 1.5));
     p.drawLine(box.topLeft() + QPoint(3, 3), box.bottomRight() - QPoint(3, 3));
     p.drawLine(QPoint(box.left() + 3, box.bottom() - 3), QPoint(box.right() - 3, box.top() + 3));
+    return {frame.left() + Border, frame.top() + Border + TitleHeight};
 }
 
 } // namespace
 
 QStringList TScreenshot::SaveAll(TMainForm& main, const QString& dir) {
     QDir().mkpath(dir);
+    // Closed windows are deleted later: let that happen so they are not pictured.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();
     QStringList written;
     auto save = [&](const QImage& image, const QString& name) {
@@ -80,19 +85,19 @@ QStringList TScreenshot::SaveAll(TMainForm& main, const QString& dir) {
     if (main.isVisible()) {
         const QPixmap frame = main.grab();
         save(frame.toImage(), QStringLiteral("main"));
-        const QRect client = main.geometry();
+        QPoint client = main.geometry().topLeft();
         if (!main.isMaximized() && !main.isFullScreen())
-            drawFrame(p, client, main.windowTitle(), false);
-        p.drawPixmap(client.topLeft(), frame);
+            client = drawFrame(p, main.geometry(), main.windowTitle(), false);
+        p.drawPixmap(client, frame);
     }
     int n = 0;
     for (QWidget* w : floating) {
         const QPixmap image = w->grab();
         save(image.toImage(),
              QStringLiteral("%1-%2").arg(++n, 2, 10, QLatin1Char('0')).arg(fileStem(w)));
-        const QRect client = w->geometry();
-        drawFrame(p, client, w->windowTitle(), w->windowFlags() & Qt::Tool);
-        p.drawPixmap(client.topLeft(), image);
+        const QPoint client =
+            drawFrame(p, w->geometry(), w->windowTitle(), w->windowFlags() & Qt::Tool);
+        p.drawPixmap(client, image);
     }
     p.end();
     save(desktop, QStringLiteral("workbench"));

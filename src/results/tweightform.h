@@ -58,7 +58,7 @@ public:
     // Paints the client area; used by paintEvent, printing and the clipboard copy.
     void paint(QPainter& p) const;
 
-    static constexpr int MarksRight = 20; // right edge of the scale marks: first bar's left
+    static constexpr int MarksRight = 26; // right edge of the scale marks: first bar's left
     static constexpr int ClientHeight = 172;
 
 protected:
