@@ -25,6 +25,7 @@
 #include <QScreen>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <charconv>
 #include <vector>
 
@@ -631,7 +632,9 @@ void TNet::ShowModel(std::unique_ptr<AhpHierarchy> m) {
 
     const auto& alternatives = m_model->Alternatives;
     if (alternatives.Count() > 0) {
-        m_hRange = alternatives.Item(1)->X + 85;
+        // Never narrower than the client: a range below it would let the first extension
+        // shift the nodes by more than the view can follow.
+        m_hRange = std::max(alternatives.Item(1)->X + 85, clientWidth());
         updateScrollBars();
     }
     m_rightExtent = m_lastRange = m_hRange;
