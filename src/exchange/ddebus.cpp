@@ -8,19 +8,44 @@
 
 namespace {
 
-// Counts one incoming call for the time it is being handled.
-class DispatchScope {
-public:
-    explicit DispatchScope(int& depth) : m_depth(depth) { ++m_depth; }
-    ~DispatchScope() { --m_depth; }
-    DispatchScope(const DispatchScope&) = delete;
-    DispatchScope& operator=(const DispatchScope&) = delete;
+int& IncomingDepthCounter() {
+    static int depth = 0;
+    return depth;
+}
 
-private:
-    int& m_depth;
-};
+std::vector<std::function<void()>>& WhenIdle() {
+    static std::vector<std::function<void()>> work;
+    return work;
+}
 
 } // namespace
+
+DdeBus::IncomingScope::IncomingScope() {
+    ++IncomingDepthCounter();
+}
+
+DdeBus::IncomingScope::~IncomingScope() {
+    if (--IncomingDepthCounter() > 0)
+        return;
+    // Each piece may start a new scope (and queue again): take the list first.
+    while (!WhenIdle().empty() && IncomingDepthCounter() == 0) {
+        std::vector<std::function<void()>> work;
+        work.swap(WhenIdle());
+        for (auto& w : work)
+            w();
+    }
+}
+
+int DdeBus::incomingDepth() {
+    return IncomingDepthCounter();
+}
+
+void DdeBus::runWhenIdle(std::function<void()> work) {
+    if (IncomingDepthCounter() == 0)
+        work();
+    else
+        WhenIdle().push_back(std::move(work));
+}
 
 DdeBus::DdeBus(std::string service) : m_service(std::move(service)) {}
 
@@ -66,9 +91,9 @@ DdeStatus DdeBus::dispatchPoke(std::string_view topic, std::string_view item,
     DdeServerTopic* t = findTopic(topic);
     if (!t)
         return DdeStatus::NoSuchTopic;
-    if (m_dispatchDepth > 0)
+    if (incomingDepth() > 0)
         return DdeStatus::Busy;
-    DispatchScope scope(m_dispatchDepth);
+    IncomingScope scope;
     return t->poke(item, std::string(text));
 }
 
@@ -80,9 +105,9 @@ DdeStatus DdeBus::dispatchExecute(std::string_view topic, std::string_view comma
     DdeServerTopic* t = findTopic(topic);
     if (!t)
         return DdeStatus::NoSuchTopic;
-    if (m_dispatchDepth > 0)
+    if (incomingDepth() > 0)
         return DdeStatus::Busy;
-    DispatchScope scope(m_dispatchDepth);
+    IncomingScope scope;
     return t->execute(std::string(command));
 }
 

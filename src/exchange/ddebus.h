@@ -63,6 +63,20 @@ public:
                        std::function<void(const std::string&)> onChange);
     void removeLocalAdvise(int id);
 
+    // Marks the handling of one incoming poke, execute or hot-link delivery, process-wide (a
+    // handler that opens a dialog spins the one event loop for every bus).
+    class IncomingScope {
+    public:
+        IncomingScope();
+        ~IncomingScope();
+        IncomingScope(const IncomingScope&) = delete;
+        IncomingScope& operator=(const IncomingScope&) = delete;
+    };
+    static int incomingDepth();
+    // Runs work now when nothing incoming is being handled, else when the outermost
+    // handling ends.
+    static void runWhenIdle(std::function<void()> work);
+
     // True while the bus object exists; conversations and topics hold it to outlive it safely.
     std::shared_ptr<const bool> aliveToken() const { return m_alive; }
 
@@ -87,6 +101,5 @@ private:
     std::vector<DdeServerTopic*> m_topics; // in creation order
     std::map<int, LocalAdvise> m_localAdvises;
     int m_nextAdviseId = 1;
-    int m_dispatchDepth = 0;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -8,7 +8,10 @@
 
 // Filters by item name (the match rule names only the sender, path and member, so no item
 // name is ever spliced into a rule) and drops texts over the size limit. Once cancel() has
-// run nothing more is delivered, also from deliveries already queued.
+// run nothing more is delivered, also from deliveries already queued. A text that arrives
+// while another incoming change is being handled (its handler may show a dialog and spin
+// the event loop) is kept and delivered after it; only the newest such text is kept, since
+// a hot link carries a state, not a series of events.
 class DdeDBusReceiver : public QObject {
     Q_OBJECT
 public:
@@ -26,8 +29,11 @@ public slots:
 
 private:
     void deliver(const std::string& text);
+    void deliverPending();
 
     std::string m_item;
     bool m_changeSeen = false;
+    bool m_hasPending = false;
+    std::string m_pending;
     std::function<void(const std::string&)> m_onChange;
 };

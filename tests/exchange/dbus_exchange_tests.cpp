@@ -205,6 +205,44 @@ TEST_F(DBusServer, HostileClientChangesNothingButThroughValidPokes) {
     EXPECT_EQ(host.messages.size(), 7u);
 }
 
+// A change handler that spins the event loop (as a message box does) sees no second change
+// nested inside it; the newest text that arrived meanwhile follows once it returns.
+TEST_F(DBusServer, HotLinkChangesAreNotNestedInsideAHandler) {
+    std::shared_ptr<DdeConversation> conv;
+    TDDEReal value(&topic, "Mirror");
+    std::vector<std::string> seen;
+    int depth = 0;
+    int maxDepth = 0;
+    value.OnChange = [&](TDDEObject* s) {
+        seen.push_back(s->GetText());
+        maxDepth = std::max(maxDepth, ++depth);
+        if (seen.size() == 1) {
+            QEventLoop nested;
+            for (const char* text : {"x1", "x2", "x3"})
+                conv->poke("LowerG1", text, [&, text](DdeStatus st) {
+                    EXPECT_EQ(st, DdeStatus::Ok);
+                    if (std::string(text) == "x3")
+                        nested.quit(); // its change signal came before this answer
+                });
+            nested.exec();
+        }
+        --depth;
+        if (s->GetText() == "x3")
+            conv->execute("quit");
+    };
+    RunPeer({"serve", "kelvra", "LINKED"}, [&](const std::string& line) {
+        if (line.rfind("ready ", 0) != 0)
+            return;
+        conv = bus.openConversation(line.substr(6), "LINKED");
+        ASSERT_TRUE(conv);
+        value.SetConversation(conv);
+        value.SetActive(true);
+        value.SetRemoteItem("LowerG1");
+    });
+    EXPECT_EQ(seen, (std::vector<std::string>{"0.25", "x3"}));
+    EXPECT_EQ(maxDepth, 1);
+}
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
