@@ -33,7 +33,9 @@ CliRun run(const std::vector<std::string>& args) {
 
 fs::path examples() {
     const char* dir = std::getenv("KELVRA_EXAMPLES_DIR");
-    return dir ? fs::path(dir) : fs::path("examples");
+    // Without the variable: the source tree this test file was compiled from.
+    return dir ? fs::path(dir)
+               : fs::path(__FILE__).parent_path().parent_path().parent_path() / "examples";
 }
 
 std::vector<fs::path> exampleFiles() {

@@ -65,7 +65,9 @@ std::string slurp(const fs::path& p) {
 
 fs::path examplesDir() {
     const char* dir = std::getenv("KELVRA_EXAMPLES_DIR");
-    return dir ? fs::path(dir) : fs::path("examples"); // CTest sets the variable
+    // Without the variable: the source tree this test file was compiled from.
+    return dir ? fs::path(dir)
+               : fs::path(__FILE__).parent_path().parent_path().parent_path() / "examples";
 }
 
 } // namespace

@@ -13,8 +13,11 @@ namespace fs = std::filesystem;
 
 TEST(ModelFileRegressions, EveryStoredInputRoundTripsOrIsRefused) {
     const char* source = std::getenv("KELVRA_SOURCE_DIR");
-    const fs::path dir = fs::path(source ? source : ".") / "fuzz" / "regressions";
-    ASSERT_TRUE(fs::is_directory(dir)) << dir << " is missing (CTest sets KELVRA_SOURCE_DIR)";
+    // Without the variable: the source tree this test file was compiled from.
+    const fs::path root =
+        source ? fs::path(source) : fs::path(__FILE__).parent_path().parent_path().parent_path();
+    const fs::path dir = root / "fuzz" / "regressions";
+    ASSERT_TRUE(fs::is_directory(dir)) << dir << " is missing";
     int replayed = 0;
     for (const auto& entry : fs::directory_iterator(dir)) {
         if (!entry.is_regular_file() || entry.path().filename() == "README")
