@@ -711,6 +711,13 @@ void TMainForm::WindowArrangeItemClick() {
 
 void TMainForm::Context1Click() {
     m_helpForm->ShowTopic(QStringLiteral("contents"));
+    if (!m_helpForm->isVisible()) {
+        // Beside the model windows, at the right of the screen.
+        const QRect area = availableScreenGeometry();
+        const QSize size = m_helpForm->size().boundedTo(area.size() - QSize(40, 60));
+        m_helpForm->resize(size);
+        m_helpForm->move(std::max(area.left(), area.right() - size.width() - 20), area.top() + 40);
+    }
     m_helpForm->show();
     m_helpForm->raise();
     m_helpForm->activateWindow();

@@ -6,6 +6,7 @@
 #include "app/tdocuments.h"
 #include "app/thelpform.h"
 #include "app/tmainform.h"
+#include "app/tscreenshot.h"
 #include "app/twindowprint.h"
 #include "editor/tmodeltoolbar.h"
 #include "editor/tnet.h"
@@ -396,6 +397,21 @@ TEST_F(MainFormTest, ActivatingAModelWindowHidesTheOthersResultWindows) {
     EXPECT_TRUE(first->dominanceForm()->isVisible());
     EXPECT_FALSE(second->weightForm()->isVisible());
     EXPECT_FALSE(second->dominanceForm()->isVisible());
+    // The Window menu lists the model windows in order and activates the chosen one.
+    QMenu* windowMenu = main->findChild<QMenu*>(QStringLiteral("Window1"));
+    ASSERT_NE(windowMenu, nullptr);
+    emit windowMenu->aboutToShow();
+    QAction* one = main->findChild<QAction*>(QStringLiteral("WindowListItem1"));
+    QAction* two = main->findChild<QAction*>(QStringLiteral("WindowListItem2"));
+    ASSERT_TRUE(one && two);
+    EXPECT_EQ(one->text(), QStringLiteral("&1 ") + first->caption());
+    EXPECT_EQ(two->text(), QStringLiteral("&2 ") + second->caption());
+    EXPECT_TRUE(one->isChecked());
+    two->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(main->activeModelWindow(), second);
+    EXPECT_FALSE(first->weightForm()->isVisible());
+    activate(first);
     // An unchecked View item keeps the window hidden on activation.
     item("Dominance1")->trigger();
     activate(second);
@@ -497,4 +513,22 @@ TEST_F(MainFormTest, HelpContentsAndAboutBox) {
     EXPECT_TRUE(labels.contains(QStringLiteral("Version 1.0")));
     EXPECT_TRUE(labels.contains(QStringLiteral("Kelvra")));
     EXPECT_FALSE(main->aboutBox()->isVisible());
+}
+
+TEST_F(MainFormTest, ScreenshotsPictureEveryVisibleWindowOnTheDesktop) {
+    QTemporaryDir dir;
+    const QStringList files = TScreenshot::SaveAll(*main, dir.path());
+
+    const QString workbench = dir.filePath(QStringLiteral("workbench.png"));
+    ASSERT_TRUE(files.contains(workbench)) << files.join(' ').toStdString();
+    // The frame, the model tool window and the first model window's two result windows.
+    EXPECT_EQ(files.size(), 5);
+    const QImage desktop(workbench);
+    EXPECT_EQ(desktop.size(), main->availableScreenGeometry().size());
+    // The tool window's buttons are pictured where the window is (below its title bar).
+    const QImage tool(files.filter(QStringLiteral("modeltoolbar")).value(0));
+    EXPECT_EQ(tool.size(), main->modelToolBar()->size());
+    const QPoint inTool =
+        main->modelToolBar()->geometry().topLeft() + QPoint(1, 23) + QPoint(60, 16);
+    EXPECT_EQ(desktop.pixel(inTool), tool.pixel(60, 16));
 }
