@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 TBar::TBar(TConstraintForm* owner, AhpHierarchy* model, const std::string& goalKey, bool first,
            int width)
     : QWidget(owner ? owner->content() : nullptr), m_owner(owner), m_model(model),
@@ -27,7 +29,10 @@ TBar::TBar(TConstraintForm* owner, AhpHierarchy* model, const std::string& goalK
     }
 }
 
-TBar::~TBar() = default;
+TBar::~TBar() {
+    m_lowerEdit->removeEventFilter(this);
+    m_upperEdit->removeEventFilter(this);
+}
 
 void TBar::construct() {
     // The track frames the scale: track x = 1 is scale position 0, x = width - 1 is
@@ -98,15 +103,17 @@ void TBar::dragOverOn(Control c, int X) {
 }
 
 void TBar::BandDragOver(Control, int X) {
+    // Over the band the moving edge stays at least one pixel away from the other edge.
     if (LowerEdgeActive) {
         if (LowerStuck)
             return;
+        X = std::min(X, m_bandWidth - 1);
         setBand(m_bandLeft + X, m_bandWidth - X);
         EdgeMoved();
     } else {
         if (UpperStuck)
             return;
-        setBand(m_bandLeft, X);
+        setBand(m_bandLeft, std::max(X, 1));
         EdgeMoved();
     }
 }

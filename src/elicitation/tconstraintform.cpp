@@ -191,6 +191,11 @@ TConstraintForm::TConstraintForm(TNet* net, AhpHierarchy* model, const std::stri
 TConstraintForm::~TConstraintForm() {
     if (s_current == this)
         s_current = nullptr;
+    // The bars go first, while the window they refer to is whole.
+    delete m_retiredBar.data();
+    for (TBar* bar : m_bars)
+        delete bar;
+    m_bars.clear();
 }
 
 QRect TConstraintForm::screenArea() const {
@@ -504,8 +509,7 @@ void TConstraintForm::SwitchReference(int newRef) {
         if (smart != oldRefBar)
             smart->clearStatements();
         smart->setRefItem(newRef);
-        smart->LowerValue = m_model->GetBound(m_goalKey, newRef, smart->ItemIndex());
-        smart->UpperValue = m_model->GetBound(m_goalKey, smart->ItemIndex(), newRef);
+        smart->forgetStoredValues();
         smart->ResetRange();
     }
     delete R;

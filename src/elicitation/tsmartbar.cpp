@@ -9,6 +9,7 @@
 #include <QRadioButton>
 
 #include <algorithm>
+#include <limits>
 
 using elicit::RoundPixel;
 
@@ -43,8 +44,7 @@ TSMARTBar::TSMARTBar(TConstraintForm* owner, AhpHierarchy* model, int ref, int i
     m_upperEdit->move(m_lowerEdit->x() + m_lowerEdit->width() + 10, m_upperEdit->y());
     m_lowerEdit->setToolTip(QStringLiteral("Minimum of w(%1) / w(reference)").arg(childName));
     m_upperEdit->setToolTip(QStringLiteral("Maximum of w(%1) / w(reference)").arg(childName));
-    LowerValue = m_model->GetBound(m_goalKey, m_refItem, m_itemIndex);
-    UpperValue = m_model->GetBound(m_goalKey, m_itemIndex, m_refItem);
+    forgetStoredValues();
     syncMinimumBand();
 }
 
@@ -104,6 +104,11 @@ void TSMARTBar::StoreValue(double v, bool lower) {
         UpperValue = v;
     }
     TBar::StoreValue(v, lower);
+}
+
+void TSMARTBar::forgetStoredValues() {
+    LowerValue = std::numeric_limits<double>::quiet_NaN();
+    UpperValue = std::numeric_limits<double>::quiet_NaN();
 }
 
 void TSMARTBar::clearStatements() {

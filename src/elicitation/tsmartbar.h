@@ -35,6 +35,9 @@ public:
     void ApplyBandsToModel();
     // Forgets the statements against the current reference (both ends state no bound).
     void clearStatements();
+    // The values last stored are unknown (a new bar, a new reference): the next value of
+    // either edge is stored whatever it is.
+    void forgetStoredValues();
 
     Control hitTest(QPoint pos, int& localX) const override;
 
