@@ -42,6 +42,10 @@ namespace {
 class MainFormTest : public ::testing::Test {
 protected:
     void SetUp() override {
+#ifdef KELVRA_TEST_HELP_DIR
+        if (qEnvironmentVariableIsEmpty("KELVRA_HELP_DIR"))
+            qputenv("KELVRA_HELP_DIR", KELVRA_TEST_HELP_DIR);
+#endif
         main = std::make_unique<TMainForm>();
         main->Startup();
         QApplication::processEvents();
