@@ -2,6 +2,7 @@
 
 #include "engine/tightset.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace {
@@ -70,18 +71,30 @@ void TEdgeFinder::find(const std::vector<TTightSet>& tight, const std::vector<st
     const std::size_t entries = m_SimplePlus.size() * static_cast<std::size_t>(simple);
     const std::size_t buckets = std::bit_ceil(entries * 2);
     m_Heads.assign(buckets, -1);
+    // Most probes find nothing; a small bit filter answers them without touching the table.
+    const std::size_t filterBits = std::max<std::size_t>(4096, std::bit_ceil(entries * 16));
+    m_Filter.assign(filterBits / 64, 0);
+    const auto filterIndex = [&](std::size_t h) { return (h >> 20) & (filterBits - 1); };
     m_Entries.clear();
     m_Entries.reserve(entries);
     for (const std::size_t p : m_SimplePlus) {
         forEachDrop(tight[p], [&](const TTightSet& key) {
-            const std::size_t b = hashKey(key) & (buckets - 1);
+            const std::size_t h = hashKey(key);
+            const std::size_t b = h & (buckets - 1);
+            const std::size_t f = filterIndex(h);
+            m_Filter[f / 64] |= std::uint64_t{1} << (f % 64);
             m_Entries.push_back({key, p, m_Heads[b]});
             m_Heads[b] = static_cast<int>(m_Entries.size() - 1);
         });
     }
     for (const std::size_t m : m_SimpleMinus) {
         forEachDrop(tight[m], [&](const TTightSet& key) {
-            for (int e = m_Heads[hashKey(key) & (buckets - 1)]; e >= 0; e = m_Entries[e].Next) {
+            const std::size_t h = hashKey(key);
+            const std::size_t f = filterIndex(h);
+            if (((m_Filter[f / 64] >> (f % 64)) & 1U) == 0) {
+                return;
+            }
+            for (int e = m_Heads[h & (buckets - 1)]; e >= 0; e = m_Entries[e].Next) {
                 if (sameKey(m_Entries[e].Key, key) && TightSet::isEdge(key, n)) {
                     out.emplace_back(m_Entries[e].Vertex, m);
                 }

@@ -5,6 +5,7 @@
 #include "engine/tweightpolytope.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,7 @@ private:
         int Next;
     };
     std::vector<int> m_Heads;
+    std::vector<std::uint64_t> m_Filter;
     std::vector<TEntry> m_Entries;
     std::vector<std::size_t> m_SimplePlus;
     std::vector<std::size_t> m_OtherPlus;

@@ -78,7 +78,7 @@ bool solve(const TTightSet& z, int n, const TRatioMatrix& system, TVertex& out) 
         int C;
         double V;
     };
-    std::array<TLink, MaxItems * MaxItems> links{};
+    std::array<TLink, MaxItems * MaxItems> links; // filled up to linkCount
     int linkCount = 0;
     forEachRatio(z, [&](int a, int c) {
         if (((items >> (a - 1)) & 1U) != 0 && ((items >> (c - 1)) & 1U) != 0) {

@@ -169,6 +169,7 @@ void TWeightPolytope::Rebuild(int n) {
     m_State.reset(n);
     fill(m_System, TightSet::Infinity);
     setUnitSimplex(n);
+    m_WithoutPair = TWithoutPair{};
 }
 
 bool TWeightPolytope::CanAddIncrementally(int i, double v, int j) const {
@@ -214,6 +215,7 @@ void TWeightPolytope::FreeVertices() {
     m_Vertices.shrink_to_fit();
     m_Tight.clear();
     m_Tight.shrink_to_fit();
+    m_WithoutPair = TWithoutPair{};
 }
 
 void TWeightPolytope::cutDoubleDescription(int i, int j, double v) {
@@ -371,13 +373,42 @@ void TWeightPolytope::RebuildFrom(int n, const TRatioMatrix& stated) {
         m_State = next;
         return;
     }
+    // A rebuild is needed. If the applied bounds differ from the current ones in one pair
+    // only, that is the pair being dragged: the set without it is either at hand or is built
+    // on the way.
+    std::pair<int, int> changed{0, 0};
+    int changes = 0;
+    for (int i = 1; i <= n && current; ++i) {
+        for (int j = 1; j <= n; ++j) {
+            if (next.Applied[j][i] != m_State.Applied[j][i]) {
+                changed = {i, j};
+                ++changes;
+            }
+        }
+    }
     m_State = next;
-    rebuildMinimal(n);
+    if (m_WithoutPair.I != 0 && n == m_State.ItemCount) {
+        TRatioMatrix key = next.Applied;
+        key[m_WithoutPair.J][m_WithoutPair.I] = NoBound;
+        if (key == m_WithoutPair.Applied) {
+            const int i = m_WithoutPair.I;
+            const int j = m_WithoutPair.J;
+            m_System = m_WithoutPair.System;
+            m_Vertices = m_WithoutPair.Vertices;
+            m_Tight = m_WithoutPair.Tight;
+            if (next.Applied[j][i] < NoBound) {
+                cutDoubleDescription(i, j, next.Applied[j][i]);
+            }
+            return;
+        }
+    }
+    rebuildMinimal(n, changes == 1 ? changed : std::pair<int, int>{0, 0});
 }
 
-void TWeightPolytope::rebuildMinimal(int n) {
+void TWeightPolytope::rebuildMinimal(int n, std::pair<int, int> last) {
     fill(m_System, TightSet::Infinity);
     setUnitSimplex(n);
+    m_WithoutPair = TWithoutPair{};
 
     struct TBound {
         int I;
@@ -387,7 +418,7 @@ void TWeightPolytope::rebuildMinimal(int n) {
     std::vector<TBound> bounds;
     for (int i = 1; i <= n; ++i) {
         for (int j = 1; j <= n; ++j) {
-            if (i != j && m_State.Applied[j][i] < NoBound) {
+            if (i != j && m_State.Applied[j][i] < NoBound && std::pair(i, j) != last) {
                 bounds.push_back({i, j, m_State.Applied[j][i]});
             }
         }
@@ -410,8 +441,9 @@ void TWeightPolytope::rebuildMinimal(int n) {
         }
     }
 
-    // Both ends of one pair after each other: the first of them cuts the simplex along one
-    // hyperplane, the second one only trims that slab.
+    // Items join one at a time with all their bounds to the items before them, both ends of
+    // a pair after each other. Until item k has joined, items above k are free and the set is
+    // the join of a k-item set with their unit vectors, so intermediate lists stay small.
     std::vector<TBound> order;
     for (std::size_t b = 0; b < bounds.size(); ++b) {
         if (keep[b]) {
@@ -419,11 +451,25 @@ void TWeightPolytope::rebuildMinimal(int n) {
         }
     }
     std::stable_sort(order.begin(), order.end(), [](const TBound& x, const TBound& y) {
-        return std::pair(std::min(x.I, x.J), std::max(x.I, x.J)) <
-               std::pair(std::min(y.I, y.J), std::max(y.I, y.J));
+        return std::pair(std::max(x.I, x.J), std::min(x.I, x.J)) <
+               std::pair(std::max(y.I, y.J), std::min(y.I, y.J));
     });
     for (const TBound& b : order) {
         cutDoubleDescription(b.I, b.J, b.V);
+    }
+    if (last.first == 0) {
+        return;
+    }
+    m_WithoutPair.I = last.first;
+    m_WithoutPair.J = last.second;
+    m_WithoutPair.Applied = m_State.Applied;
+    m_WithoutPair.Applied[last.second][last.first] = NoBound;
+    m_WithoutPair.System = m_System;
+    m_WithoutPair.Vertices = m_Vertices;
+    m_WithoutPair.Tight = m_Tight;
+    const double v = m_State.Applied[last.second][last.first];
+    if (v < NoBound) {
+        cutDoubleDescription(last.first, last.second, v);
     }
 }
 
