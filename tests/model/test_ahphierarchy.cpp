@@ -261,16 +261,21 @@ TEST_P(ChildLeaves, StatementsMoveWithTheirChildren) {
         fresh->AddAlternative("A" + std::to_string(i), "");
     fresh->SetTopGoal("G");
     fresh->Calculation();
-    for (int I = 1; I <= 3; ++I)
-        for (int J = 1; J <= 3; ++J)
+    for (int I = 1; I <= 3; ++I) {
+        for (int J = 1; J <= 3; ++J) {
             if (I != J)
                 fresh->SetBound("G", I, pairValue(original(I), original(J), 1.0), J);
+        }
+    }
     EXPECT_EQ(g->Polytope.ItemCount(), 3);
     EXPECT_EQ(g->Polytope.Vertices().size(), f->Polytope.Vertices().size());
-    for (int I = 1; I <= 3; ++I)
-        for (int J = 1; J <= 3; ++J)
-            if (I != J)
+    for (int I = 1; I <= 3; ++I) {
+        for (int J = 1; J <= 3; ++J) {
+            if (I != J) {
                 EXPECT_NEAR(g->GetRatioBound(I, J), f->GetRatioBound(I, J), 1e-12);
+            }
+        }
+    }
     EXPECT_TRUE(g->WeightInvalid);
 }
 
