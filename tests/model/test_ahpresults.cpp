@@ -233,3 +233,28 @@ TEST(AhpResults, StructureChangesSinceTheLastCalculationAreRebuiltBeforeUse) {
     EXPECT_NEAR(m->GetWeightBound("G", 3, true), 0.0, 1e-12);
     EXPECT_NEAR(m->GetWeightBound("G", 3, false), 1.0, 1e-12);
 }
+
+TEST(AhpResults, CriteriaNotBelowTheTopStoreStatementsUntilConnected) {
+    auto m = flat(3, WeightingMethod::PAIRS);
+    m->AddGoal("H", "");
+    m->AddGoal("H1", "");
+    m->AddGoal("H2", "");
+    m->Link("H", "H1");
+    m->Link("H", "H2");
+    m->SetBound("H", 1, 2.0, 2);
+    m->SetBound("H", 2, 1.0, 1);
+    m->Calculation();
+    const AhpGoal* h = m->FindGoal("H");
+    EXPECT_EQ(h->Polytope.ItemCount(), 0);
+    EXPECT_EQ(m->GetBound("H", 1, 2), 2.0);
+    EXPECT_EQ(m->GetImpliedBound("H", 1, 2), NoBound);
+    EXPECT_TRUE(h->WeightInvalid);
+
+    m->SetTopGoal("H");
+    m->Calculation();
+    EXPECT_EQ(h->Polytope.ItemCount(), 2);
+    EXPECT_DOUBLE_EQ(m->GetImpliedBound("H", 1, 2), 2.0);
+    EXPECT_DOUBLE_EQ(m->GetClosureWeightBound("H", 1, true), 0.5);
+    EXPECT_DOUBLE_EQ(m->GetClosureWeightBound("H", 1, false), 2.0 / 3.0);
+    EXPECT_FALSE(h->WeightInvalid);
+}
