@@ -48,7 +48,8 @@ void printTable(const std::vector<bench::DragCase>& cases) {
                 "vertices", "step", "step p99", "tighten", "loosen", "engine", "cddlib",
                 "GLPK w", "GLPK w+v", "ours/cddlib", "ours/GLPK w");
     for (const auto& dc : cases) {
-        const std::string n = "/" + std::to_string(dc.n);
+        std::string n = "/";
+        n += std::to_string(dc.n);
         const Summary step = f.summary("model" + n);
         const Summary vert = f.summary("vertices" + n);
         const double cdd = f.summary("cdd" + n).median;
@@ -67,6 +68,20 @@ void printTable(const std::vector<bench::DragCase>& cases) {
                 "MinDifference; engine: the polytope alone;\ncddlib: vertices from scratch; "
                 "GLPK w: the 2n local weight LPs; GLPK w+v: those plus the 20 value LPs\n");
 
+    std::printf("\nWhere a step's time goes (medians, ms): engine tighten / loosen, FindWeight of the "
+                "path after a change, the least-difference pass restructured\n");
+    for (const auto& dc : cases) {
+        std::string n = "/";
+        n += std::to_string(dc.n);
+        std::printf("%3d  engine %s / %s (p99 %s)  FindWeight %s  restructured MinDifference %s  "
+                    "degenerate vertices %.0f%%\n",
+                    dc.n, ms(f.summary("engineTighten" + n).median).c_str(),
+                    ms(f.summary("engineLoosen" + n).median).c_str(),
+                    ms(f.summary("engine" + n).p99).c_str(),
+                    ms(f.summary("findWeight" + n).median).c_str(),
+                    ms(f.summary("candidateMinDifference" + n).median).c_str(),
+                    100.0 * f.value("degenerate" + n));
+    }
     if (f.has("worst/vertices")) {
         const Summary loosen = f.summary("worst/loosen");
         const double glpk = f.summary("worst/glpkWeights").median;

@@ -1,9 +1,11 @@
 #include "dragbench.h"
 
 #include "dragsession.h"
+#include "mindifferencecandidate.h"
 
 #include <benchmark/benchmark.h>
 
+#include <bit>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -58,6 +60,15 @@ void modelDrag(benchmark::State& state, DragCase dc) {
     f.setSamples(key("modelLoosen", dc.n), loosen);
     f.setSamples(key("vertices", dc.n), vertices);
     f.setValue(key("statements", dc.n), all.front()->initial().count());
+    // Vertices with more than n - 1 tight constraints at the end of the sessions: the engine
+    // pairs these with every vertex on the other side of a cut.
+    double degenerate = 0.0, total = 0.0;
+    for (const auto& session : all)
+        for (const TTightSet& z : session->model().dragged().Polytope.TightSets()) {
+            total += 1.0;
+            degenerate += std::popcount(z.Low) + std::popcount(z.High) > dc.n - 1 ? 1.0 : 0.0;
+        }
+    f.setValue(key("degenerate", dc.n), total > 0.0 ? degenerate / total : 0.0);
     state.counters["vertices"] = summarize(vertices).median;
 }
 
@@ -143,6 +154,39 @@ void glpkValueStates(benchmark::State& state, DragCase dc) {
     });
 }
 
+// Where a loosening step's time goes: the top's FindWeight alone after marking the dragged
+// criterion out of date (its ComputeInner over its vertices, then the top's), and the
+// restructured least-difference pass on the same vertices.
+void findWeightOnly(benchmark::State& state, DragCase dc) {
+    auto all = sessions(dc);
+    std::vector<double> findWeight, candidate;
+    std::size_t s = 0;
+    for (auto _ : state) {
+        DragModel& m = all[s++ % all.size()]->model();
+        AhpGoal& g2 = m.dragged();
+        auto t0 = Clock::now();
+        g2.SetWeightInvalid();
+        m.model().FindWeight();
+        findWeight.push_back(millisecondsSince(t0));
+        TDifferenceMatrix md{};
+        t0 = Clock::now();
+        candidateMinDifference(g2, m.alternatives(), 9999999.0, md);
+        candidate.push_back(millisecondsSince(t0));
+        state.PauseTiming();
+        BenchFigures::instance().checked(1);
+        for (int r = 1; r <= m.alternatives(); ++r)
+            for (int k = 1; k <= m.alternatives(); ++k)
+                if (md[r][k] != g2.MinDifference[r][k]) {
+                    BenchFigures::instance().fail(key("candidate MinDifference", dc.n) +
+                                                  " differs from the model's");
+                    r = k = m.alternatives();
+                }
+        state.ResumeTiming();
+    }
+    BenchFigures::instance().setSamples(key("findWeight", dc.n), findWeight);
+    BenchFigures::instance().setSamples(key("candidateMinDifference", dc.n), candidate);
+}
+
 // The worst case on G2: each loosening step moves one bound a pixel's worth outwards (a
 // rebuild), the next step moves it back (a cut).
 struct WorstCase {
@@ -224,11 +268,14 @@ void registerDragBenchmarks(const std::vector<DragCase>& cases, bool withWorstCa
                             bool withWorstCdd) {
     const auto ms = benchmark::kMillisecond;
     for (const DragCase& dc : cases) {
-        const std::string n = "/n:" + std::to_string(dc.n);
+        std::string n = "/n:";
+        n += std::to_string(dc.n);
         benchmark::RegisterBenchmark(("Drag/model" + n).c_str(), modelDrag, dc)
             ->Iterations(dc.criteria * dc.steps)->Unit(ms);
         benchmark::RegisterBenchmark(("Drag/engine" + n).c_str(), engineDrag, dc)
             ->Iterations(dc.criteria * dc.steps)->Unit(ms);
+        benchmark::RegisterBenchmark(("Drag/findWeight" + n).c_str(), findWeightOnly, dc)
+            ->Iterations(200)->Unit(ms);
         benchmark::RegisterBenchmark(("Peer/cddlib" + n).c_str(), cddStates, dc)
             ->Iterations(dc.criteria * dc.cddStates)->Unit(ms);
         benchmark::RegisterBenchmark(("Peer/glpkWeights" + n).c_str(), glpkWeightStates, dc)

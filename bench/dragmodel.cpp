@@ -66,14 +66,19 @@ void rate(AhpGoal& leaf, int alternatives, std::mt19937_64& rng) {
     }
 }
 
+std::string numbered(const char* prefix, int k) {
+    std::string s(prefix);
+    s += std::to_string(k);
+    return s;
+}
+
 AhpGoal* addGoal(AhpHierarchy& m, int key) {
-    const std::string name = "G" + std::to_string(key);
-    return m.AddGoal(name, "Criterion " + std::to_string(key));
+    return m.AddGoal(numbered("G", key), numbered("Criterion ", key));
 }
 
 void addAlternatives(AhpHierarchy& m, int alternatives) {
     for (int a = 1; a <= alternatives; ++a)
-        m.AddAlternative("A" + std::to_string(a), "Alternative " + std::to_string(a));
+        m.AddAlternative(numbered("A", a), numbered("Alternative ", a));
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <numeric>
 
 namespace bench {
@@ -130,100 +129,6 @@ std::vector<DragStep> makeDragSession(const DenseCriterion& c, int steps, std::u
         out.push_back({e, false});
     }
     out.resize(steps);
-    return out;
-}
-
-namespace {
-
-// Statement value as the file writes it: a sign position, 15 significant digits and a
-// four-digit exponent, 23 characters in all.
-std::string fileReal(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14E", v);
-    std::string t(buf);
-    const auto e = t.find('E');
-    const char sign = t[e + 1];
-    const int exponent = std::abs(std::atoi(t.c_str() + e + 2));
-    std::snprintf(buf, sizeof buf, "%c%s%c%04d", v < 0 ? '-' : ' ',
-                  t.substr(v < 0 ? 1 : 0, e - (v < 0 ? 1 : 0)).c_str(), 'E', exponent);
-    std::string out(buf);
-    out.insert(out.size() - 4, 1, sign);
-    return out;
-}
-
-void writeStatements(std::string& out, const Statements& st) {
-    for (int i = 1; i <= st.n; ++i)
-        for (int j = 1; j <= st.n; ++j)
-            if (i != j && st.stated(j, i))
-                out += std::to_string(i) + " " + fileReal(st.s[j][i]) + " " + std::to_string(j) +
-                       "\r\n";
-    out += "0 " + fileReal(0.0) + " 0\r\n";
-}
-
-} // namespace
-
-std::string makeLargestModelText(int branching, int alternatives, bool kivar, std::uint64_t seed) {
-    std::mt19937_64 rng(seed);
-    std::uniform_real_distribution<double> centre(0.2, 0.8);
-    std::uniform_real_distribution<double> half(0.02, 0.15);
-    const auto line = [](std::string& o, const std::string& s) { o += s + "\r\n"; };
-    std::string out;
-    line(out, "HIERARCHY");
-    line(out, "Largest");
-    line(out, kivar ? "KIVAR" : "PAIRS");
-    line(out, "TOPGOAL");
-    line(out, "G1");
-    line(out, "ALTERNATIVES");
-    for (int a = 1; a <= alternatives; ++a) {
-        line(out, "A" + std::to_string(a));
-        line(out, "Alternative " + std::to_string(a));
-        line(out, std::to_string(40 + 60 * a) + " 600");
-    }
-    line(out, "END");
-    const int middle = branching;
-    const int leaves = branching * branching;
-    const int total = 1 + middle + leaves;
-    for (int g = 1; g <= total; ++g) {
-        const bool top = g == 1;
-        const bool inner = g <= 1 + middle;
-        line(out, "GOAL");
-        line(out, "G" + std::to_string(g));
-        line(out, "Criterion " + std::to_string(g));
-        line(out, std::to_string(20 * g) + " " + std::to_string(top ? 20 : inner ? 200 : 400));
-        line(out, "REFERENCE BAR");
-        line(out, "1 0");
-        if (!top) {
-            const int parent = inner ? 1 : 2 + (g - 2 - middle) / branching;
-            line(out, "SUPERGOALS");
-            line(out, "G" + std::to_string(parent));
-            line(out, "END");
-        }
-        if (inner) {
-            line(out, "SUBGOALS");
-            for (int c = 0; c < branching; ++c)
-                line(out, "G" + std::to_string(top ? 2 + c : 2 + middle + (g - 2) * branching + c));
-            line(out, "END");
-        }
-        line(out, "KIVAR CONSTRAINTS");
-        const int items = inner ? branching : alternatives;
-        if (inner || kivar)
-            writeStatements(out, makeDense(items, seed * 1000 + g, 4, 40).st);
-        else
-            writeStatements(out, Statements(items));
-        line(out, "SMART CONSTRAINTS");
-        writeStatements(out, Statements(items));
-        if (!inner) {
-            line(out, "VALUE INTERVALS");
-            for (int a = 1; a <= alternatives; ++a) {
-                const double c = centre(rng);
-                const double h = half(rng);
-                line(out, fileReal(c - h) + " " + fileReal(c + h) + " ");
-            }
-            line(out, "-1 -1");
-        }
-        line(out, "END");
-    }
-    line(out, "END");
     return out;
 }
 

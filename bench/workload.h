@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 #include <random>
-#include <string>
 #include <vector>
 
 namespace bench {
@@ -78,10 +77,5 @@ struct DragStep {
 // A drag session of `steps` steps that alternately tightens an edge by one pixel and loosens it
 // back; each pair of steps takes a random edge whose tightening keeps the hidden vector feasible.
 std::vector<DragStep> makeDragSession(const DenseCriterion& c, int steps, std::uint64_t seed);
-
-// Text of a .kmd file with a top criterion over `branching` criteria, each over `branching`
-// leaves, `alternatives` alternatives rated at every leaf. Inner criteria get dense statements;
-// leaves get dense statements among the alternatives as well when denseLeaves is set (KIVAR).
-std::string makeLargestModelText(int branching, int alternatives, bool kivar, std::uint64_t seed);
 
 } // namespace bench
