@@ -101,6 +101,8 @@ TMainForm::~TMainForm() {
 }
 
 void TMainForm::Startup() {
+    // Without a window manager "maximised" means nothing: take the available area anyway.
+    setGeometry(availableScreenGeometry());
     showMaximized();
     m_modelToolBar->show();
     m_modelToolBar->raise();

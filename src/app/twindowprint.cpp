@@ -1,6 +1,7 @@
 #include "app/twindowprint.h"
 
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPageLayout>
@@ -64,7 +65,7 @@ bool TWindowPrint::PrintToPdf(const QString& fileName, QSize size, const TPaintF
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
     PaintOnPage(writer, size, paint, scale);
-    return true;
+    return QFileInfo(fileName).size() > 0;
 }
 
 QImage TWindowPrint::Render(QSize size, const TPaintFunction& paint) {

@@ -1,4 +1,5 @@
 // Weight windows and the dominance window: geometry, titles, numbers, dominance rows.
+#include "app/twindowprint.h"
 #include "model/ahphierarchy.h"
 #include "results/tdominanceform.h"
 #include "results/tweightform.h"
@@ -6,6 +7,8 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -264,4 +267,22 @@ TEST(DominanceForm, IncrementalUpdateKeepsATouchingPairUntilAFullRefresh) {
     m.model->SetValueBound("G1", 1, true, 0.3);
     form.UpdateDominance();
     EXPECT_EQ(form.pairCount(), 0);
+}
+
+TEST(DominanceForm, PrintsAsVectorTextScaledToThePage) {
+    RatedModel m({{0.8, 0.9}, {0.1, 0.5}, {0.2, 0.6}});
+    TDominanceForm form(m.model.get());
+    form.ResetDominance();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("dominance.pdf"));
+    ASSERT_TRUE(TWindowPrint::PrintToPdf(
+        pdf, form.contentSize(), [&](QPainter& p) { form.paint(p); },
+        TWindowPrint::Scale::FitPage));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(20000));
+    const QString out = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(out.contains(QStringLiteral("Alt1 dominates all"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("alternatives")));
+    EXPECT_TRUE(out.contains(QStringLiteral("Alt3")));
 }
