@@ -58,6 +58,12 @@ QFont EditFont(bool bold) {
     return f;
 }
 
+QFont TickFont() {
+    QFont f(QStringLiteral("DejaVu Sans Condensed"));
+    f.setPixelSize(9);
+    return f;
+}
+
 QFont HeadingFont() {
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setPixelSize(13);

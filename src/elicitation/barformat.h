@@ -41,6 +41,8 @@ int RoundPixel(double v);
 
 // The font of the edit boxes and of the row labels of pairwise bars.
 QFont EditFont(bool bold = false);
+// The scale numbers.
+QFont TickFont();
 // The font of the statement window's heading and legend.
 QFont HeadingFont();
 // The font of child names on rating and SMART/SWING bars.

@@ -194,7 +194,7 @@ void TCompairBar::paintTicks(QPainter& p) {
     const double W = ScaleWidth;
     const int y0 = m_first ? 0 : -16;
     p.setPen(QPen(Qt::black, 2));
-    p.setFont(elicit::EditFont());
+    p.setFont(elicit::TickFont());
     auto tick = [&](int x, int k) {
         if (m_first)
             p.drawText(QRect(x - 8, y0, 16, 16), Qt::AlignHCenter | Qt::AlignTop,

@@ -182,7 +182,15 @@ TConstraintForm::TConstraintForm(TNet* net, AhpHierarchy* model, const std::stri
     Q_UNUSED(DesignedLeft);
     Q_UNUSED(DesignedTop);
 
-    // 10.-14. Result windows beside the window.
+    // 10.-14. The result windows are placed beside the window when it first shows, once its
+    // frame is known.
+}
+
+void TConstraintForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_placed || !m_localWeights)
+        return;
+    m_placed = true;
     placeWindows();
     SaveWindowPositions();
     m_localWeights->show();

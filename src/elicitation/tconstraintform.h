@@ -120,6 +120,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void FormActivate();
@@ -152,6 +153,7 @@ private:
     int m_savedWidth = 640;
     QPoint m_savedGlobal, m_savedDominance, m_savedLocal;
     bool m_closed = false;
+    bool m_placed = false;
     int m_batch = 0;
     bool m_refreshDue = false;
     int m_refreshCount = 0;

@@ -79,7 +79,9 @@ double TSMARTBar::PixelToValue(int P) {
 }
 
 void TSMARTBar::ShowValue(double v, bool lower) {
-    (lower ? m_lowerEdit : m_upperEdit)->setText(elicit::FormatBarValue(v));
+    // No bound (only without a unit) shows as an empty box, as on the pairwise bars.
+    (lower ? m_lowerEdit : m_upperEdit)
+        ->setText(v >= elicit::Unbounded ? QString() : elicit::FormatBarValue(v));
 }
 
 bool TSMARTBar::IsAdmissible(double v, bool lower) {

@@ -20,15 +20,24 @@
 
 std::unique_ptr<AhpHierarchy> makeModel(int criteria, int alternatives) {
     auto m = AhpHierarchy::Create("M");
-    m->AddGoal("G0", "Goal");
+    // Node positions for a model window: the top, its criteria and the alternatives in
+    // three columns.
+    AhpGoal* top = m->AddGoal("G0", "Goal");
+    top->X = 10;
+    top->Y = 100;
     m->SetTopGoal("G0");
     for (int c = 1; c <= criteria; ++c) {
         const std::string key = "G" + std::to_string(c);
-        m->AddGoal(key, "C" + std::to_string(c));
+        AhpGoal* g = m->AddGoal(key, "C" + std::to_string(c));
+        g->X = 160;
+        g->Y = std::int16_t(10 + 40 * c);
         m->Link("G0", key);
     }
-    for (int a = 1; a <= alternatives; ++a)
-        m->AddAlternative("A" + std::to_string(a), "Alt" + std::to_string(a));
+    for (int a = 1; a <= alternatives; ++a) {
+        AhpObject* alt = m->AddAlternative("A" + std::to_string(a), "Alt" + std::to_string(a));
+        alt->X = 320;
+        alt->Y = std::int16_t(10 + 40 * a);
+    }
     m->Calculation();
     return m;
 }

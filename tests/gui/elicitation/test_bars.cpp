@@ -330,6 +330,7 @@ TEST(PairwiseBar, InconsistentDragIsPulledBackAndTheEdgeSticks) {
     EXPECT_EQ(bar->leftPosition(), bar->LowerPixel());
     EXPECT_EQ(bar->hatchRect().left() - PairLeft, 80);
     releaseAt(bar, QPoint(PairLeft + 130, y));
+    shoot(w.form.get(), QStringLiteral("pairwise-pulled-back"));
     EXPECT_FALSE(bar->LowerStuck);
     EXPECT_TRUE(w.form->AllStatementsConsistent());
     expectMatchesReloaded(*w.model, "G0", *w.form);
@@ -398,6 +399,7 @@ TEST(SmartBars, UnitReferenceDragSwitchAndReset) {
     EXPECT_DOUBLE_EQ(w.model->GetBound("G0", 1, 2), 80.0 / 90.0);
     EXPECT_EQ(third->rightPosition(), 65);
     expectMatchesReloaded(*w.model, "G0", *w.form);
+    shoot(w.form.get(), QStringLiteral("smart-unit-80"));
 
     // The third child becomes the reference.
     QTest::mouseClick(third->RefRadio(), Qt::LeftButton, {}, QPoint(5, 7));
@@ -420,6 +422,7 @@ TEST(SmartBars, UnitReferenceDragSwitchAndReset) {
         EXPECT_EQ(b->rightPosition(), 340);
     }
     expectMatchesReloaded(*w.model, "G0", *w.form);
+    shoot(w.form.get(), QStringLiteral("smart-switched"));
 
     // Clear: unit 1, every child [about 0, 335].
     w.form->clearButton()->click();

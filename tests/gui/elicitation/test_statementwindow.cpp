@@ -1,0 +1,220 @@
+// The statement window inside the program: opened from the model window's criterion nodes,
+// refreshing the model window's result windows and nodes, placed on the screen, printed.
+#include "support_elicit.h"
+
+#include "app/tmainform.h"
+#include "app/tooltypes.h"
+#include "app/twindowprint.h"
+#include "editor/tgoal.h"
+#include "editor/tnet.h"
+#include "elicitation/tcompairbar.h"
+#include "elicitation/tconstraintform.h"
+#include "elicitation/tvaluebar.h"
+#include "model/ahphierarchy.h"
+#include "results/tdominanceform.h"
+#include "results/tweightform.h"
+
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+TMainForm* mainWindow() {
+    static TMainForm* main = nullptr;
+    if (!main) {
+        main = new TMainForm();
+        main->resize(1200, 800);
+        main->show();
+    }
+    return main;
+}
+
+void processDeferred() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+// A model window on the main window, showing `model`.
+struct ModelWindow {
+    TNet* net;
+    explicit ModelWindow(std::unique_ptr<AhpHierarchy> model) {
+        net = new TNet(std::move(model));
+        mainWindow()->addModelWindow(net);
+        net->show();
+    }
+    ~ModelWindow() {
+        if (TConstraintForm* c = TConstraintForm::Current())
+            c->close();
+        if (QMdiSubWindow* sub = mainWindow()->subWindowOf(net)) {
+            net->setModified(false);
+            sub->setAttribute(Qt::WA_DeleteOnClose);
+            delete sub;
+        }
+        processDeferred();
+    }
+    TGoal* node(const char* key) const { return qobject_cast<TGoal*>(net->FindNodeControl(key)); }
+};
+
+QPoint centre(QWidget* w) {
+    return QPoint(w->width() / 2, w->height() / 2);
+}
+
+} // namespace
+
+TEST(StatementWindowInProgram, OpenedByWeightingClickAndDoubleClick) {
+    TMainForm* main = mainWindow();
+    ModelWindow mw(makeModel(3, 2));
+    TGoal* top = mw.node("G0");
+    TGoal* leaf = mw.node("G1");
+    ASSERT_NE(top, nullptr);
+    ASSERT_NE(leaf, nullptr);
+
+    // Mode none: a click opens nothing, a double click does.
+    main->setToolMode(tmNone);
+    QTest::mouseClick(top, Qt::LeftButton, {}, centre(top));
+    EXPECT_EQ(TConstraintForm::Current(), nullptr);
+
+    main->setToolMode(tmWeighting);
+    QTest::mouseClick(top, Qt::LeftButton, {}, centre(top));
+    QPointer<TConstraintForm> first = TConstraintForm::Current();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(main->CurrentStatementWindow(), first.data());
+    EXPECT_EQ(first->criterionKey(), "G0");
+    EXPECT_EQ(first->windowTitle(), QStringLiteral("Pairwise comparisons under Goal"));
+    QPointer<TWeightForm> firstLocal = first->localWeights();
+    ASSERT_TRUE(firstLocal);
+    EXPECT_TRUE(firstLocal->isVisible());
+    // A second click on the same criterion keeps the window.
+    QTest::mouseClick(top, Qt::LeftButton, {}, centre(top));
+    EXPECT_EQ(TConstraintForm::Current(), first.data());
+
+    // A double click on another criterion closes the first window, local weights and all.
+    QTest::mouseDClick(leaf, Qt::LeftButton, {}, centre(leaf));
+    TConstraintForm* second = TConstraintForm::Current();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first.data());
+    EXPECT_FALSE(firstLocal);
+    processDeferred();
+    EXPECT_FALSE(first);
+    EXPECT_EQ(second->windowTitle(), QStringLiteral("Ratings for C1"));
+    EXPECT_EQ(main->CurrentStatementWindow(), second);
+    EXPECT_TRUE(mw.net->modified());
+
+    // DONE closes it.
+    second->doneButton()->click();
+    processDeferred();
+    EXPECT_EQ(TConstraintForm::Current(), nullptr);
+    EXPECT_EQ(main->CurrentStatementWindow(), nullptr);
+}
+
+TEST(StatementWindowInProgram, DragRefreshesResultWindowsAndNodes) {
+    mainWindow()->setToolMode(tmWeighting);
+    ModelWindow mw(makeModel(3, 3));
+    // Distinct ratings so that the value intervals at the top depend on the weights.
+    AhpHierarchy* model = mw.net->model();
+    for (int c = 1; c <= 3; ++c)
+        for (int a = 1; a <= 3; ++a) {
+            const std::string key = "G" + std::to_string(c);
+            model->SetValueBound(key, a, false, 0.3 + 0.2 * ((a + c) % 3));
+            model->SetValueBound(key, a, true, 0.1 + 0.2 * ((a + c) % 3));
+        }
+    mw.net->RecalculateAll();
+    TGoal* top = mw.node("G0");
+    QTest::mouseClick(top, Qt::LeftButton, {}, centre(top));
+    TConstraintForm* form = TConstraintForm::Current();
+    ASSERT_NE(form, nullptr);
+    auto* bar = qobject_cast<TCompairBar*>(form->bars().front());
+    const int y = bar->trackRect().top() + 8;
+    // w2 <= 1.5625 w1 by the right edge, w1 <= 2.125 w2 by the left.
+    dragHorizontally(bar, QPoint(bar->ScaleRight - 2, y), bar->ScaleLeft + 85);
+    dragHorizontally(bar, QPoint(bar->ScaleLeft + 1, y), bar->ScaleLeft + 70);
+    EXPECT_DOUBLE_EQ(model->GetBound("G0", 2, 1), 1 + 5 * 18.0 / 160);
+    EXPECT_DOUBLE_EQ(model->GetBound("G0", 1, 2), 1 + 10 * 18.0 / 160);
+    expectMatchesReloaded(*model, "G0", *form);
+    // The criteria's own interval bars follow: bar left = round(lower * box width).
+    for (int k = 1; k <= 3; ++k) {
+        TGoal* child = mw.node(("G" + std::to_string(k)).c_str());
+        const double lower = model->GetClosureWeightBound("G0", k, true);
+        EXPECT_EQ(child->IntervalBar()->x(), int(std::nearbyint(lower * child->width()))) << k;
+    }
+    // The rating window of a leaf: a typed rating reaches the global weight window too.
+    TGoal* leaf = mw.node("G2");
+    QTest::mouseDClick(leaf, Qt::LeftButton, {}, centre(leaf));
+    form = TConstraintForm::Current();
+    ASSERT_EQ(form->statementCase(), TConstraintForm::Case::Ratings);
+    auto* rating = qobject_cast<TValueBar*>(form->bars().front());
+    typeAndEnter(rating->UpperEdit(), QStringLiteral("0.95"));
+    EXPECT_EQ(model->GetValueBound("G2", 1, false), 0.95);
+    expectMatchesReloaded(*model, "G2", *form);
+}
+
+TEST(StatementWindowInProgram, WindowsStayOnTheAvailableScreen) {
+    mainWindow()->setToolMode(tmWeighting);
+    ModelWindow mw(makeModel(5, 4));
+    TGoal* top = mw.node("G0");
+    QTest::mouseClick(top, Qt::LeftButton, {}, centre(top));
+    TConstraintForm* form = TConstraintForm::Current();
+    ASSERT_NE(form, nullptr);
+    const QRect screen = mainWindow()->availableScreenGeometry();
+    for (QWidget* w : {static_cast<QWidget*>(form), static_cast<QWidget*>(form->localWeights()),
+                       static_cast<QWidget*>(mw.net->weightForm()),
+                       static_cast<QWidget*>(mw.net->dominanceForm())}) {
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(screen.contains(w->frameGeometry())) << w->metaObject()->className();
+    }
+    // The local weight window sits right below the statement window.
+    EXPECT_EQ(form->localWeights()->frameGeometry().top(), form->frameGeometry().bottom() + 1);
+    shoot(form, QStringLiteral("pairwise-in-program"));
+}
+
+TEST(StatementWindowInProgram, PrintsAndCopiesThroughItsOwnPainting) {
+    mainWindow()->setToolMode(tmWeighting);
+    ModelWindow mw(makeModel(3, 2));
+    TGoal* top = mw.node("G0");
+    QTest::mouseClick(top, Qt::LeftButton, {}, centre(top));
+    TConstraintForm* form = TConstraintForm::Current();
+    ASSERT_NE(form, nullptr);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("constraints.pdf"));
+    bool confirm = true;
+    auto saved = TWindowPrint::dialogRunner();
+    TWindowPrint::dialogRunner() = [&](QPrinter& printer, QWidget*) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return confirm;
+    };
+    confirm = false;
+    form->ConstraintsPrintClick();
+    EXPECT_FALSE(QFileInfo::exists(pdf)); // cancelled: nothing printed
+    confirm = true;
+    form->ConstraintsPrintClick();
+    EXPECT_GT(QFileInfo(pdf).size(), 1000);
+    QFile::remove(pdf);
+    form->LocalWeightsPrintClick();
+    EXPECT_GT(QFileInfo(pdf).size(), 1000);
+    TWindowPrint::dialogRunner() = saved;
+
+    form->ConstraintsToClipboardClick();
+    const QImage image = QGuiApplication::clipboard()->image();
+    EXPECT_EQ(image.size(), form->contentSize());
+    // The band colour of the first bar is in the image.
+    auto* bar = form->bars().front();
+    const QPoint inBand =
+        bar->pos() + QPoint(bar->bandRect().left() + 3, bar->bandRect().top() + 2);
+    const QColor c = image.pixelColor(inBand);
+    EXPECT_TRUE(c == QColor(0, 255, 255) || c == Qt::black) << c.name().toStdString();
+}
