@@ -38,8 +38,14 @@ struct Statement {
 };
 
 // One statement of a drag, a typed value, an equality, a removal or a contradiction.
-Statement nextStatement(Generator& g, const TWeightPolytope& p) {
+Statement nextStatement(Generator& g, const TWeightPolytope& p, const Statement& last) {
     const int n = p.ItemCount();
+    if (last.I != 0 && p.Statement(last.J, last.I) < FiniteLimit && g.unit() < 0.3) {
+        // The next pixel of a drag on the same bar end, mostly outwards.
+        const double factors[] = {1.05, 1.2, 1.02, 0.97};
+        const double f = factors[std::uniform_int_distribution<int>(0, 3)(g.rng)];
+        return {last.I, last.J, p.Statement(last.J, last.I) * f};
+    }
     int i = g.item(n);
     int j = g.item(n - 1);
     if (j >= i) {
@@ -144,8 +150,12 @@ TEST_P(RandomSequences, EveryStepIsExact) {
         p.Rebuild(c.n);
         tree.Rebuild(c.n);
         std::ostringstream history;
+        Statement last{0, 0, 0};
         for (int step = 0; step < c.steps; ++step) {
-            const Statement s = nextStatement(g, p);
+            const Statement s = nextStatement(g, p, last);
+            last = s;
+            const bool loosens = !p.CanAddIncrementally(s.I, s.V, s.J) &&
+                                 p.LoosensStatement(s.I, s.V, s.J);
             history << "(" << s.I << "," << s.J << "," << s.V << ") ";
             SCOPED_TRACE("n=" + std::to_string(c.n) + " seq=" + std::to_string(seq) + ": " +
                          history.str());
@@ -169,6 +179,10 @@ TEST_P(RandomSequences, EveryStepIsExact) {
             scratch.RebuildFrom(c.n, p.StatementMatrix());
             TWeightPolytope reused = p;
             reused.RebuildFrom(c.n, p.StatementMatrix());
+            if (loosens) {
+                ASSERT_EQ(p.AppliedMatrix(), plain.AppliedMatrix());
+                ASSERT_EQ(p.UpperRatioMatrix(), plain.UpperRatioMatrix());
+            }
             for (const TWeightPolytope* q : {&scratch, &reused}) {
                 ASSERT_EQ(q->AppliedMatrix(), plain.AppliedMatrix());
                 ASSERT_EQ(q->StatementMatrix(), plain.StatementMatrix());
