@@ -2,6 +2,7 @@
 
 #include "engine/tedgefinder.h"
 #include "engine/tightset.h"
+#include "engine/tpathtree.h"
 
 #include <algorithm>
 #include <cmath>
@@ -474,6 +475,15 @@ void TWeightPolytope::rebuildMinimal(int n, std::pair<int, int> last) {
 }
 
 void TWeightPolytope::cutPathTree(int i, int j, double v) {
-    // Filled in by the path-tree route.
-    cutDoubleDescription(i, j, v);
+    const int n = m_State.ItemCount;
+    m_System[j][i] = v;
+    std::erase_if(m_Vertices,
+                  [&](const TVertex& w) { return TightSet::side(w.Coord[i], v * w.Coord[j]) > 0; });
+    // With the opposite bound w_j <= a * w_i and v * a = 1 the new set is the face
+    // w_i = v * w_j of the old one: nothing new appears.
+    const double opposite = m_State.Applied[i][j];
+    if (!(opposite < NoBound && std::fabs(v * opposite - 1.0) <= RelativeTolerance)) {
+        TPathTree(n, m_State.Applied, m_State.Upper).addVerticesOnCut(i, j, m_Vertices);
+    }
+    recomputeTightSets();
 }

@@ -138,6 +138,10 @@ struct SizeCase {
     int steps;
 };
 
+void PrintTo(const SizeCase& c, std::ostream* os) {
+    *os << "n = " << c.n;
+}
+
 class RandomSequences : public ::testing::TestWithParam<SizeCase> {};
 
 TEST_P(RandomSequences, EveryStepIsExact) {
@@ -154,8 +158,8 @@ TEST_P(RandomSequences, EveryStepIsExact) {
         for (int step = 0; step < c.steps; ++step) {
             const Statement s = nextStatement(g, p, last);
             last = s;
-            const bool loosens = !p.CanAddIncrementally(s.I, s.V, s.J) &&
-                                 p.LoosensStatement(s.I, s.V, s.J);
+            const bool loosens =
+                !p.CanAddIncrementally(s.I, s.V, s.J) && p.LoosensStatement(s.I, s.V, s.J);
             history << "(" << s.I << "," << s.J << "," << s.V << ") ";
             SCOPED_TRACE("n=" + std::to_string(c.n) + " seq=" + std::to_string(seq) + ": " +
                          history.str());

@@ -154,6 +154,10 @@ struct Regression {
     std::vector<Point> mustContain; // checked to 1e-4
 };
 
+void PrintTo(const Regression& r, std::ostream* os) {
+    *os << r.name;
+}
+
 class RegressionCases : public ::testing::TestWithParam<Regression> {};
 
 TEST_P(RegressionCases, VertexSetIsExactForTheAppliedBounds) {
