@@ -69,31 +69,38 @@ void printTable(const std::vector<bench::DragCase>& cases) {
                 "GLPK w: the 2n local weight LPs; GLPK w+v: those plus the 20 value LPs\n");
 
     std::printf("\nWhere a step's time goes (medians, ms): engine tighten / loosen, FindWeight of the "
-                "path after a change, the least-difference pass restructured\n");
+                "path after a change, the least-difference pass restructured and split\n");
     for (const auto& dc : cases) {
         std::string n = "/";
         n += std::to_string(dc.n);
-        std::printf("%3d  engine %s / %s (p99 %s)  FindWeight %s  restructured MinDifference %s  "
-                    "degenerate vertices %.0f%%\n",
+        const Summary same = f.summary("loosenSame" + n);
+        const Summary changed = f.summary("loosenChanged" + n);
+        std::printf("%3d  engine %s / %s (p99 %s)  FindWeight %s  MinDifference restructured %s, "
+                    "split %s  degenerate vertices %.0f%%\n"
+                    "     loosening steps that leave the set unchanged: %d of %d, step %s; "
+                    "the others %s (p99 %s)\n",
                     dc.n, ms(f.summary("engineTighten" + n).median).c_str(),
                     ms(f.summary("engineLoosen" + n).median).c_str(),
                     ms(f.summary("engine" + n).p99).c_str(),
                     ms(f.summary("findWeight" + n).median).c_str(),
                     ms(f.summary("candidateMinDifference" + n).median).c_str(),
-                    100.0 * f.value("degenerate" + n));
+                    ms(f.summary("separableMinDifference" + n).median).c_str(),
+                    100.0 * f.value("degenerate" + n), same.count, same.count + changed.count,
+                    ms(same.median).c_str(), ms(changed.median).c_str(), ms(changed.p99).c_str());
     }
     if (f.has("worst/vertices")) {
         const Summary loosen = f.summary("worst/loosen");
         const double glpk = f.summary("worst/glpkWeights").median;
         std::printf("\nWorst case (10 children, 90 bounds 2.00..2.99): vertices %.0f (cddlib %s); "
-                    "loosening step %s ms (max %s), tightening %s ms; GLPK 20 LPs %s ms; "
-                    "cddlib %s ms; loosen/GLPK %s\n",
+                    "loosening step %s ms (max %s), tightening %s ms, of each FindWeight %s ms; "
+                    "GLPK 20 LPs %s ms; cddlib %s ms; loosen/GLPK %s\n",
                     f.value("worst/vertices"),
                     f.has("worst/cddVertices")
                         ? std::to_string(static_cast<int>(f.value("worst/cddVertices"))).c_str()
                         : "not run",
                     ms(loosen.median).c_str(), ms(loosen.max).c_str(),
-                    ms(f.summary("worst/tighten").median).c_str(), ms(glpk).c_str(),
+                    ms(f.summary("worst/tighten").median).c_str(),
+                    ms(f.summary("worst/findWeight").median).c_str(), ms(glpk).c_str(),
                     ms(f.summary("worst/cdd").median).c_str(), ratio(loosen.median, glpk).c_str());
     }
     for (const char* method : {"PAIRS", "KIVAR"}) {
@@ -103,9 +110,10 @@ void printTable(const std::vector<bench::DragCase>& cases) {
         const Summary s = f.summary(k);
         const double dense = f.value(k + "/dense");
         std::printf("Load and calculate the largest model (111 criteria, 10 alternatives), %s: "
-                    "%s ms median, %.0f dense criteria, %s ms per dense criterion\n",
+                    "%s ms median, %.0f dense criteria, %s ms per dense criterion, %.0f vertices "
+                    "held\n",
                     method, ms(s.median).c_str(), dense,
-                    ms(dense > 0 ? s.median / dense : 0).c_str());
+                    ms(dense > 0 ? s.median / dense : 0).c_str(), f.value(k + "/vertices"));
     }
     if (f.failures().empty()) {
         std::printf("\nCross-checks against cddlib and GLPK (1e-6): all %d agree\n", f.checks());

@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -40,18 +41,24 @@ std::vector<std::unique_ptr<DragSession>> sessions(const DragCase& dc) {
 // then the top's FindWeight along the path).
 void modelDrag(benchmark::State& state, DragCase dc) {
     auto all = sessions(dc);
-    std::vector<double> steps, tighten, loosen, vertices;
+    std::vector<double> steps, tighten, loosen, vertices, loosenSame, loosenChanged;
     std::size_t s = 0;
     for (auto _ : state) {
         if (all[s]->finished())
             ++s;
         DragSession& session = *all[s];
         const bool tight = session.nextStep().tighten;
+        const TRatioMatrix before = session.model().dragged().Polytope.UpperRatioMatrix();
         const auto t0 = Clock::now();
         session.advance();
         const double ms = millisecondsSince(t0);
         steps.push_back(ms);
         (tight ? tighten : loosen).push_back(ms);
+        // The closure is the exact largest ratio over the set: equal closures, equal sets.
+        if (!tight)
+            (session.model().dragged().Polytope.UpperRatioMatrix() == before ? loosenSame
+                                                                             : loosenChanged)
+                .push_back(ms);
         vertices.push_back(static_cast<double>(session.model().dragged().Polytope.Vertices().size()));
     }
     auto& f = BenchFigures::instance();
@@ -59,6 +66,8 @@ void modelDrag(benchmark::State& state, DragCase dc) {
     f.setSamples(key("modelTighten", dc.n), tighten);
     f.setSamples(key("modelLoosen", dc.n), loosen);
     f.setSamples(key("vertices", dc.n), vertices);
+    f.setSamples(key("loosenSame", dc.n), loosenSame);
+    f.setSamples(key("loosenChanged", dc.n), loosenChanged);
     f.setValue(key("statements", dc.n), all.front()->initial().count());
     // Vertices with more than n - 1 tight constraints at the end of the sessions: the engine
     // pairs these with every vertex on the other side of a cut.
@@ -159,7 +168,7 @@ void glpkValueStates(benchmark::State& state, DragCase dc) {
 // restructured least-difference pass on the same vertices.
 void findWeightOnly(benchmark::State& state, DragCase dc) {
     auto all = sessions(dc);
-    std::vector<double> findWeight, candidate;
+    std::vector<double> findWeight, candidate, separated;
     std::size_t s = 0;
     for (auto _ : state) {
         DragModel& m = all[s++ % all.size()]->model();
@@ -172,8 +181,19 @@ void findWeightOnly(benchmark::State& state, DragCase dc) {
         t0 = Clock::now();
         candidateMinDifference(g2, m.alternatives(), 9999999.0, md);
         candidate.push_back(millisecondsSince(t0));
+        TDifferenceMatrix split{};
+        t0 = Clock::now();
+        const bool separable = separableMinDifference(g2, m.alternatives(), 9999999.0, split);
+        separated.push_back(millisecondsSince(t0));
         state.PauseTiming();
-        BenchFigures::instance().checked(1);
+        BenchFigures::instance().checked(2);
+        for (int r = 1; separable && r <= m.alternatives(); ++r)
+            for (int k = 1; k <= m.alternatives(); ++k)
+                if (!(std::abs(split[r][k] - g2.MinDifference[r][k]) <= 1e-12)) {
+                    BenchFigures::instance().fail(key("separable MinDifference", dc.n) +
+                                                  " differs from the model's");
+                    r = k = m.alternatives();
+                }
         for (int r = 1; r <= m.alternatives(); ++r)
             for (int k = 1; k <= m.alternatives(); ++k)
                 if (md[r][k] != g2.MinDifference[r][k]) {
@@ -185,6 +205,7 @@ void findWeightOnly(benchmark::State& state, DragCase dc) {
     }
     BenchFigures::instance().setSamples(key("findWeight", dc.n), findWeight);
     BenchFigures::instance().setSamples(key("candidateMinDifference", dc.n), candidate);
+    BenchFigures::instance().setSamples(key("separableMinDifference", dc.n), separated);
 }
 
 // The worst case on G2: each loosening step moves one bound a pixel's worth outwards (a
@@ -202,7 +223,7 @@ WorstCase& worstCase() {
 void worstDrag(benchmark::State& state) {
     WorstCase& w = worstCase();
     const PairScale scale;
-    std::vector<double> loosen, tighten;
+    std::vector<double> loosen, tighten, findWeight;
     int step = 0;
     for (auto _ : state) {
         // Pairs (a, b) walk through the table; a < b keeps a single bar's right edge moving.
@@ -215,10 +236,17 @@ void worstDrag(benchmark::State& state) {
         w.model.state(a, value, b);
         (looser ? loosen : tighten).push_back(millisecondsSince(t0));
         ++step;
+        state.PauseTiming();
+        const auto t1 = Clock::now();
+        w.model.dragged().SetWeightInvalid();
+        w.model.model().FindWeight();
+        findWeight.push_back(millisecondsSince(t1));
+        state.ResumeTiming();
     }
     auto& f = BenchFigures::instance();
     f.setSamples("worst/loosen", loosen);
     f.setSamples("worst/tighten", tighten);
+    f.setSamples("worst/findWeight", findWeight);
     f.setValue("worst/vertices", static_cast<double>(w.model.dragged().Polytope.Vertices().size()));
     state.counters["vertices"] = f.value("worst/vertices");
 }

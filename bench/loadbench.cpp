@@ -64,6 +64,10 @@ void loadAndCalculate(benchmark::State& state, std::string path, LargestFile fil
     const Expected& e = expected(file.kivar);
     f.setValue(std::string(file.figure) + "/dense", e.denseCriteria);
     // The file must give back the results of the model it was written from.
+    double vertices = 0.0;
+    for (const AhpGoal* goal : last->Goals)
+        vertices += static_cast<double>(goal->Polytope.Vertices().size());
+    f.setValue(std::string(file.figure) + "/vertices", vertices);
     const TIntervalArray got = topValues(*last);
     double worst = 0.0;
     for (int r = 1; r <= Alternatives; ++r)

@@ -12,4 +12,12 @@ namespace bench {
 // Entries stay at `none` when there are no vertices.
 void candidateMinDifference(const AhpGoal& goal, int A, double none, TDifferenceMatrix& out);
 
+// The same for a goal whose sub-criteria are all rated leaves (PAIRS, SMART): their least
+// differences are Lower_c[r] - Upper_c[k], so the weighted sum splits into
+// sum_c w_c Lower_c[r] - sum_c w_c Upper_c[k], the two sums the value intervals form anyway;
+// per vertex 2*A*m products and A*A differences instead of A*A*m products. Equal to the
+// model's up to rounding (a few units in the last place). False when a sub-criterion is not a
+// rated leaf.
+bool separableMinDifference(const AhpGoal& goal, int A, double none, TDifferenceMatrix& out);
+
 } // namespace bench
