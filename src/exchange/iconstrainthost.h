@@ -21,7 +21,9 @@ public:
     virtual std::string DisplayName(const std::string& key) const = 0;
     // A row has changed a statement or rating of criterion criterionKey and the model has
     // recalculated: refresh the global weight window (UpdateBars) and set every alternative
-    // node row's Lower and Upper from GetWeightBound(top goal, number, ...).
+    // node row's Lower and Upper from GetWeightBound(top goal, number, ...). The row has
+    // already refreshed itself and touches nothing after this call, so the window may even
+    // rebuild its tables here (removing the row is then safe).
     virtual void StatementsChanged(const std::string& criterionKey) = 0;
     // Shows a message in a box with an OK button. The text may come from another program:
     // show it as plain text, and open no second box while one is open.

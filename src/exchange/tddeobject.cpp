@@ -9,6 +9,7 @@ TDDEObject::TDDEObject(DdeServerTopic* topic, const std::string& name)
 }
 
 TDDEObject::~TDDEObject() {
+    *m_alive = false;
     // The hot link goes before the listeners and handlers it could reach.
     ClientItem.setChangeHandler({});
     ClientItem.setRemoteItem("");
@@ -51,10 +52,12 @@ void TDDEObject::LocalChanged() {
 }
 
 void TDDEObject::ExternalChanged() {
+    auto alive = m_alive;
     auto onChange = OnChange;
     if (onChange)
         onChange(this);
-    ExternalListeners.Notify(this);
+    if (*alive)
+        ExternalListeners.Notify(this);
 }
 
 void TDDEObject::ClientChanged() {

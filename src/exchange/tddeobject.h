@@ -60,4 +60,8 @@ public:
 protected:
     // Sets the value's text as an external change would (ClientChanged of derived kinds).
     void TakeOverClientText(const std::string& text);
+
+private:
+    // False once destroyed: OnChange may remove the row that owns this object.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

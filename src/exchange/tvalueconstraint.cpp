@@ -68,9 +68,11 @@ void TValueConstraint::EndChanged(bool isLower) {
     const DdeNumber n = v->ReadValue();
     if (n.kind != DdeNumberKind::Finite)
         v->ReportConversionError();
-    if (k != 0 && n.kind != DdeNumberKind::NotFinite) {
+    const bool store = k != 0 && n.kind != DdeNumberKind::NotFinite;
+    if (store)
         m_host.ConstraintModel().SetValueBound(m_criterion, k, isLower, n.value);
-        m_host.StatementsChanged(m_criterion);
-    }
     Refresh();
+    // Last: the window's refresh may rebuild its tables, this row included.
+    if (store)
+        m_host.StatementsChanged(m_criterion);
 }

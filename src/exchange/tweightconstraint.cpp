@@ -88,10 +88,13 @@ void TWeightConstraint::LowerChanged() {
         V1()->ReportConversionError();
     const int a = PositionA();
     const int b = PositionB();
-    if (n.kind == DdeNumberKind::Finite && n.value > 0.0 && a != 0 && b != 0) {
+    const bool store = n.kind == DdeNumberKind::Finite && n.value > 0.0 && a != 0 && b != 0;
+    if (store) {
         const double bound = 1.0 / n.value; // +inf for the smallest subnormals
         m_host.ConstraintModel().SetBound(m_criterion, b, bound < NoBound ? bound : NoBound, a);
-        m_host.StatementsChanged(m_criterion);
     }
     Refresh();
+    // Last: the window's refresh may rebuild its tables, this row included.
+    if (store)
+        m_host.StatementsChanged(m_criterion);
 }

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,6 +32,8 @@ public:
     }
     void StatementsChanged(const std::string& criterionKey) override {
         changed.push_back(criterionKey);
+        if (onChanged)
+            onChanged();
     }
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
 
@@ -38,6 +41,7 @@ public:
         {"G1", "Goal"}, {"G2", "Cost"}, {"A1", "Car"}, {"A2", "Bike"}, {"A3", "Bus"}};
     std::vector<std::string> changed;
     std::vector<std::string> messages;
+    std::function<void()> onChanged;
 
 private:
     AhpHierarchy& m_model;
@@ -202,4 +206,24 @@ TEST_F(Rows, RatioLowerBoundFromOutsideStatesTheReciprocal) {
     PokeFromOutside("V2G2A1A2", "3");
     EXPECT_EQ(row.V2()->GetText(), "3");
     EXPECT_EQ(model.GetBound("G2", 1, 2), 1.0);
+}
+
+// The window may rebuild its tables when a row reports a change: the row that reported it
+// is gone before its own change handling has returned.
+TEST_F(Rows, RowsMayBeRemovedByTheRefreshTheyCause) {
+    auto rating = std::make_unique<TValueConstraint>(host, "G2", "A1", 1);
+    auto ratio = std::make_unique<TWeightConstraint>(host, "G2", "A1", 1, "A2", 2);
+    int externals = 0;
+    auto owner = std::make_shared<int>();
+    rating->V1()->AddExternalListener(owner, [&](TDDEObject*) { ++externals; });
+    host.onChanged = [&] { rating.reset(); };
+    PokeFromOutside("V1G2A1", "0.4");
+    EXPECT_FALSE(rating);
+    EXPECT_EQ(externals, 0);
+    EXPECT_DOUBLE_EQ(model.GetValueBound("G2", 1, true), 0.4);
+    host.onChanged = [&] { ratio.reset(); };
+    PokeFromOutside("V1G2A1A2", "2");
+    EXPECT_FALSE(ratio);
+    EXPECT_DOUBLE_EQ(model.GetBound("G2", 2, 1), 0.5);
+    EXPECT_EQ(topic.itemNames(), std::vector<std::string>{});
 }
