@@ -106,6 +106,7 @@ private:
     // pair (last.first = i > 0), that bound is cut last and the set before it is kept as the
     // set without that pair.
     void rebuildMinimal(int n, std::pair<int, int> last);
+    bool loosenBySlab(int n, int i, int j, double s);
 
     TVertexRoute m_Route = TVertexRoute::DoubleDescription;
     TRatioState m_State;

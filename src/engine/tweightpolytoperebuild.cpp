@@ -1,0 +1,323 @@
+#include "engine/tightset.h"
+#include "engine/tweightpolytope.h"
+
+#include <algorithm>
+#include <array>
+
+// The ways RebuildFrom reaches the vertex set of the replayed statements: keeping, cutting,
+// the set without the dragged pair, a slab beyond a loosened bound, or from the unit simplex.
+
+namespace {
+
+// Closures of the same bounds reached along different chains of products differ by a few
+// units in the last place; two closures closer than this describe the same set.
+constexpr double ClosureSlack = 1e-12;
+
+void fill(TRatioMatrix& m, double value) {
+    for (auto& row : m) {
+        row.fill(value);
+    }
+}
+
+struct TBound {
+    int I; // w_I <= V * w_J
+    int J;
+    double V;
+};
+
+// The applied bounds of items 1..n except the pair `without`, less every bound that the others
+// imply, ordered so that items join one at a time with all their bounds to the items before
+// them (both ends of a pair after each other). Until item k has joined, items above k are
+// free and the set is the join of a k-item set with their unit vectors, so intermediate
+// vertex lists stay small.
+std::vector<TBound> minimalBounds(const TRatioMatrix& applied, int n, std::pair<int, int> without) {
+    std::vector<TBound> bounds;
+    for (int i = 1; i <= n; ++i) {
+        for (int j = 1; j <= n; ++j) {
+            if (i != j && applied[j][i] < NoBound && std::pair(i, j) != without) {
+                bounds.push_back({i, j, applied[j][i]});
+            }
+        }
+    }
+    std::vector<bool> keep(bounds.size(), true);
+    TRatioMatrix closure{};
+    for (std::size_t b = 0; b < bounds.size(); ++b) {
+        fill(closure, TightSet::Infinity);
+        for (std::size_t o = 0; o < bounds.size(); ++o) {
+            if (o != b && keep[o]) {
+                auto& e = closure[bounds[o].J][bounds[o].I];
+                e = std::min(e, bounds[o].V);
+            }
+        }
+        TightSet::closeUnder(closure, n);
+        if (closure[bounds[b].J][bounds[b].I] <= bounds[b].V * (1.0 + ClosureSlack)) {
+            keep[b] = false;
+        }
+    }
+    std::vector<TBound> order;
+    for (std::size_t b = 0; b < bounds.size(); ++b) {
+        if (keep[b]) {
+            order.push_back(bounds[b]);
+        }
+    }
+    std::stable_sort(order.begin(), order.end(), [](const TBound& x, const TBound& y) {
+        return std::pair(std::max(x.I, x.J), std::min(x.I, x.J)) <
+               std::pair(std::max(y.I, y.J), std::min(y.I, y.J));
+    });
+    return order;
+}
+
+// Whether w is a vertex of the set of `system`: the bounds tight at w together with the zero
+// items have rank n - 1, that is the positive items are connected by tight bounds.
+bool isVertex(const TVertex& w, int n, const TRatioMatrix& system) {
+    std::array<int, MaxItems + 1> parent{};
+    int components = 0;
+    for (int k = 1; k <= n; ++k) {
+        parent[k] = k;
+        components += w.Coord[k] != 0.0 ? 1 : 0;
+    }
+    const auto root = [&](int a) {
+        while (parent[a] != a) {
+            a = parent[a] = parent[parent[a]];
+        }
+        return a;
+    };
+    for (int a = 1; a <= n; ++a) {
+        for (int c = 1; c <= n; ++c) {
+            const double v = system[c][a];
+            if (a == c || v == TightSet::Infinity || w.Coord[a] == 0.0 || w.Coord[c] == 0.0 ||
+                TightSet::side(w.Coord[a], v * w.Coord[c]) != 0) {
+                continue;
+            }
+            const int ra = root(a);
+            const int rc = root(c);
+            if (ra != rc) {
+                parent[ra] = rc;
+                --components;
+            }
+        }
+    }
+    return components == 1;
+}
+
+} // namespace
+
+void TWeightPolytope::RebuildFrom(int n, const TRatioMatrix& stated) {
+    const TRatioMatrix s = stated; // the caller may pass StatementMatrix() itself
+    n = std::clamp(n, 0, MaxItems);
+    if (m_Route == TVertexRoute::PathTree) {
+        Rebuild(n);
+        for (int i = 1; i <= n; ++i) {
+            for (int j = 1; j <= n; ++j) {
+                const double v = s[j][i];
+                if (!(v < FiniteLimit)) {
+                    continue;
+                }
+                if (CanAddIncrementally(i, v, j)) {
+                    AddRatioBound(i, j, v);
+                } else {
+                    StoreStatement(i, j, v);
+                }
+            }
+        }
+        return;
+    }
+
+    // Which statements take effect depends only on the matrices: replay on them first.
+    TRatioState next;
+    next.reset(n);
+    for (int i = 1; i <= n; ++i) {
+        for (int j = 1; j <= n; ++j) {
+            const double v = s[j][i];
+            if (!(v < FiniteLimit)) {
+                continue;
+            }
+            if (next.canAdd(i, v, j)) {
+                next.apply(i, j, v);
+            } else {
+                next.Statement[j][i] = v;
+            }
+        }
+    }
+
+    // The closure is the exact largest ratio over the set, so two sets are equal (one contains
+    // the other) exactly when their closures are equal (one is entrywise at most the other).
+    bool looser = false;
+    bool tighter = false;
+    const bool current = n == m_State.ItemCount && (n == 0 || !m_Vertices.empty());
+    if (current) {
+        for (int r = 1; r <= n; ++r) {
+            for (int c = 1; c <= n; ++c) {
+                if (r == c) {
+                    continue;
+                }
+                const double now = m_State.Upper[r][c];
+                const double then = next.Upper[r][c];
+                if (then > now * (1.0 + ClosureSlack)) {
+                    looser = true;
+                } else if (then < now * (1.0 - ClosureSlack)) {
+                    tighter = true;
+                }
+            }
+        }
+    }
+
+    if (current && !looser) {
+        if (tighter) {
+            TRatioState running = m_State;
+            for (int i = 1; i <= n; ++i) {
+                for (int j = 1; j <= n; ++j) {
+                    const double v = next.Applied[j][i];
+                    if (v < NoBound && v < running.Upper[j][i]) {
+                        running.apply(i, j, v);
+                        cutDoubleDescription(i, j, v);
+                    }
+                }
+            }
+        }
+        m_State = next;
+        return;
+    }
+    // A rebuild is needed. If the applied bounds differ from the current ones in one pair
+    // only, that is the pair being dragged: the set without it is either at hand or is built
+    // on the way.
+    std::pair<int, int> changed{0, 0};
+    int changes = 0;
+    for (int i = 1; i <= n && current; ++i) {
+        for (int j = 1; j <= n; ++j) {
+            if (next.Applied[j][i] != m_State.Applied[j][i]) {
+                changed = {i, j};
+                ++changes;
+            }
+        }
+    }
+    const double previous = m_State.Applied[changed.second][changed.first];
+    m_State = next;
+    if (m_WithoutPair.I != 0 && n == m_State.ItemCount) {
+        TRatioMatrix key = next.Applied;
+        key[m_WithoutPair.J][m_WithoutPair.I] = NoBound;
+        if (key == m_WithoutPair.Applied) {
+            const int i = m_WithoutPair.I;
+            const int j = m_WithoutPair.J;
+            m_System = m_WithoutPair.System;
+            m_Vertices = m_WithoutPair.Vertices;
+            m_Tight = m_WithoutPair.Tight;
+            if (next.Applied[j][i] < NoBound) {
+                cutDoubleDescription(i, j, next.Applied[j][i]);
+            }
+            return;
+        }
+    }
+    if (changes == 1 && loosenBySlab(n, changed.first, changed.second, previous)) {
+        return;
+    }
+    rebuildMinimal(n, changes == 1 ? changed : std::pair<int, int>{0, 0});
+}
+
+void TWeightPolytope::rebuildMinimal(int n, std::pair<int, int> last) {
+    fill(m_System, TightSet::Infinity);
+    setUnitSimplex(n);
+    m_WithoutPair = TWithoutPair{};
+    for (const TBound& b : minimalBounds(m_State.Applied, n, last)) {
+        cutDoubleDescription(b.I, b.J, b.V);
+    }
+    if (last.first == 0) {
+        return;
+    }
+    m_WithoutPair.I = last.first;
+    m_WithoutPair.J = last.second;
+    m_WithoutPair.Applied = m_State.Applied;
+    m_WithoutPair.Applied[last.second][last.first] = NoBound;
+    m_WithoutPair.System = m_System;
+    m_WithoutPair.Vertices = m_Vertices;
+    m_WithoutPair.Tight = m_Tight;
+    const double v = m_State.Applied[last.second][last.first];
+    if (v < NoBound) {
+        cutDoubleDescription(last.first, last.second, v);
+    }
+}
+
+// The bound w_i <= s * w_j, in force in the current vertex list, is loosened (m_State already
+// holds the replayed bounds, which differ from the current ones in this pair only). The new
+// set is the old one joined with the slab s * w_j <= w_i (<= s' * w_j) of the set without the
+// bound, and the slab is thin: built from the unit simplex it costs a fraction of a rebuild.
+// Vertices of the new set are the old ones strictly inside the bound, the slab's strictly
+// beyond it, and those on the old hyperplane that are still vertices.
+bool TWeightPolytope::loosenBySlab(int n, int i, int j, double s) {
+    const double loosened = m_State.Applied[j][i];
+    if (!(s < NoBound) || !(loosened > s) || m_Vertices.empty()) {
+        return false;
+    }
+    const std::vector<TBound> others = minimalBounds(m_State.Applied, n, {i, j});
+
+    TWeightPolytope slab;
+    slab.m_State.ItemCount = n;
+    slab.setUnitSimplex(n);
+    slab.cutDoubleDescription(j, i, 1.0 / s);
+    if (loosened < NoBound) {
+        slab.cutDoubleDescription(i, j, loosened);
+    }
+    for (const TBound& b : others) {
+        // The opposite bound is at least 1 / s (the old set was not empty): the slab's own
+        // side w_j <= w_i / s is the tighter one.
+        if (b.I != j || b.J != i) {
+            slab.cutDoubleDescription(b.I, b.J, b.V);
+        }
+    }
+
+    TRatioMatrix system{};
+    fill(system, TightSet::Infinity);
+    for (const TBound& b : others) {
+        system[b.J][b.I] = b.V;
+    }
+    if (loosened < NoBound) {
+        system[j][i] = loosened;
+    }
+    // Tight sets stay valid for every bound both systems share; only the differing ones are
+    // tested again.
+    const auto retest = [&](const TRatioMatrix& from, std::vector<TVertex>& vertices,
+                            std::vector<TTightSet>& tight) {
+        for (int a = 1; a <= n; ++a) {
+            for (int c = 1; c <= n; ++c) {
+                if (a == c || from[c][a] == system[c][a]) {
+                    continue;
+                }
+                const int bit = TightSet::ratioBit(a, c);
+                const double v = system[c][a];
+                for (std::size_t k = 0; k < vertices.size(); ++k) {
+                    const auto& w = vertices[k].Coord;
+                    TightSet::put(tight[k], bit,
+                                  v != TightSet::Infinity && TightSet::side(w[a], v * w[c]) == 0);
+                }
+            }
+        }
+    };
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < m_Vertices.size(); ++k) {
+        const TVertex& w = m_Vertices[k];
+        const signed char side = TightSet::side(w.Coord[i], s * w.Coord[j]);
+        if (side < 0 || (side == 0 && isVertex(w, n, system))) {
+            m_Vertices[kept] = w;
+            m_Tight[kept] = m_Tight[k];
+            ++kept;
+        }
+    }
+    m_Vertices.resize(kept);
+    m_Tight.resize(kept);
+    retest(m_System, m_Vertices, m_Tight);
+    std::size_t beyond = 0;
+    for (std::size_t k = 0; k < slab.m_Vertices.size(); ++k) {
+        if (TightSet::side(slab.m_Vertices[k].Coord[i], s * slab.m_Vertices[k].Coord[j]) > 0) {
+            slab.m_Vertices[beyond] = slab.m_Vertices[k];
+            slab.m_Tight[beyond] = slab.m_Tight[k];
+            ++beyond;
+        }
+    }
+    slab.m_Vertices.resize(beyond);
+    slab.m_Tight.resize(beyond);
+    retest(slab.m_System, slab.m_Vertices, slab.m_Tight);
+    m_Vertices.insert(m_Vertices.end(), slab.m_Vertices.begin(), slab.m_Vertices.end());
+    m_Tight.insert(m_Tight.end(), slab.m_Tight.begin(), slab.m_Tight.end());
+    m_System = system;
+    return true;
+}
