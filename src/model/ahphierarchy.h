@@ -59,8 +59,10 @@ public:
     // --- driver ---
     // With a top criterion: its Calculation, then its FindWeight.
     void Calculation() override;
-    // Swaps the active statement sets of every criterion (Part of the method state); the
-    // feasible sets are not rebuilt: the caller runs Calculation.
+    // Every criterion keeps its active statements in the saved slot of the current method
+    // and takes those of m; PAIRS and KIVAR share one slot. Polytopes that were built are
+    // rebuilt from the new statements at once, so none is left describing the other
+    // method's; results are brought up to date by the caller's Calculation.
     void SetMethod(WeightingMethod m);
     // FindWeight of the top criterion, if any.
     void FindWeight() override;
