@@ -166,7 +166,6 @@ void TWeightPolytope::Rebuild(int n) {
     m_State.reset(n);
     fill(m_System, TightSet::Infinity);
     setUnitSimplex(n);
-    m_WithoutPair = TWithoutPair{};
 }
 
 bool TWeightPolytope::CanAddIncrementally(int i, double v, int j) const {
@@ -212,7 +211,6 @@ void TWeightPolytope::FreeVertices() {
     m_Vertices.shrink_to_fit();
     m_Tight.clear();
     m_Tight.shrink_to_fit();
-    m_WithoutPair = TWithoutPair{};
 }
 
 void TWeightPolytope::cutDoubleDescription(int i, int j, double v) {

@@ -102,10 +102,9 @@ private:
     void cutDoubleDescription(int i, int j, double v);
     void cutPathTree(int i, int j, double v);
     void recomputeTightSets();
-    // Vertices from the unit simplex for the applied bounds of m_State. When last names a
-    // pair (last.first = i > 0), that bound is cut last and the set before it is kept as the
-    // set without that pair.
-    void rebuildMinimal(int n, std::pair<int, int> last);
+    // Vertices from the unit simplex for the applied bounds of m_State.
+    void rebuildMinimal(int n);
+    // A single applied bound w_i <= s * w_j was loosened; false when that does not apply.
     bool loosenBySlab(int n, int i, int j, double s);
 
     TVertexRoute m_Route = TVertexRoute::DoubleDescription;
@@ -115,16 +114,4 @@ private:
     TRatioMatrix m_System{};
     std::vector<TVertex> m_Vertices;
     std::vector<TTightSet> m_Tight;
-
-    // The set of every applied bound except one pair's: a drag loosens the same pair step
-    // after step, and each such step is then one cut of this set instead of a rebuild.
-    struct TWithoutPair {
-        int I = 0; // 0: nothing kept
-        int J = 0;
-        TRatioMatrix Applied{}; // the applied bounds it was built from, [J][I] = NoBound
-        TRatioMatrix System{};
-        std::vector<TVertex> Vertices;
-        std::vector<TTightSet> Tight;
-    };
-    TWithoutPair m_WithoutPair;
 };

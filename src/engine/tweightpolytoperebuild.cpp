@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <array>
 
-// The ways RebuildFrom reaches the vertex set of the replayed statements: keeping, cutting,
-// the set without the dragged pair, a slab beyond a loosened bound, or from the unit simplex.
+// The ways RebuildFrom reaches the vertex set of the replayed statements: keeping the list,
+// cutting it, adding the slab beyond a loosened bound, or building from the unit simplex.
 
 namespace {
 
@@ -178,9 +178,8 @@ void TWeightPolytope::RebuildFrom(int n, const TRatioMatrix& stated) {
         m_State = next;
         return;
     }
-    // A rebuild is needed. If the applied bounds differ from the current ones in one pair
-    // only, that is the pair being dragged: the set without it is either at hand or is built
-    // on the way.
+    // The set grows. If the applied bounds differ from the current ones in one pair only, that
+    // is the bound being dragged outwards, and only the slab beyond it is new.
     std::pair<int, int> changed{0, 0};
     int changes = 0;
     for (int i = 1; i <= n && current; ++i) {
@@ -193,47 +192,17 @@ void TWeightPolytope::RebuildFrom(int n, const TRatioMatrix& stated) {
     }
     const double previous = m_State.Applied[changed.second][changed.first];
     m_State = next;
-    if (m_WithoutPair.I != 0 && n == m_State.ItemCount) {
-        TRatioMatrix key = next.Applied;
-        key[m_WithoutPair.J][m_WithoutPair.I] = NoBound;
-        if (key == m_WithoutPair.Applied) {
-            const int i = m_WithoutPair.I;
-            const int j = m_WithoutPair.J;
-            m_System = m_WithoutPair.System;
-            m_Vertices = m_WithoutPair.Vertices;
-            m_Tight = m_WithoutPair.Tight;
-            if (next.Applied[j][i] < NoBound) {
-                cutDoubleDescription(i, j, next.Applied[j][i]);
-            }
-            return;
-        }
-    }
     if (changes == 1 && loosenBySlab(n, changed.first, changed.second, previous)) {
         return;
     }
-    rebuildMinimal(n, changes == 1 ? changed : std::pair<int, int>{0, 0});
+    rebuildMinimal(n);
 }
 
-void TWeightPolytope::rebuildMinimal(int n, std::pair<int, int> last) {
+void TWeightPolytope::rebuildMinimal(int n) {
     fill(m_System, TightSet::Infinity);
     setUnitSimplex(n);
-    m_WithoutPair = TWithoutPair{};
-    for (const TBound& b : minimalBounds(m_State.Applied, n, last)) {
+    for (const TBound& b : minimalBounds(m_State.Applied, n, {0, 0})) {
         cutDoubleDescription(b.I, b.J, b.V);
-    }
-    if (last.first == 0) {
-        return;
-    }
-    m_WithoutPair.I = last.first;
-    m_WithoutPair.J = last.second;
-    m_WithoutPair.Applied = m_State.Applied;
-    m_WithoutPair.Applied[last.second][last.first] = NoBound;
-    m_WithoutPair.System = m_System;
-    m_WithoutPair.Vertices = m_Vertices;
-    m_WithoutPair.Tight = m_Tight;
-    const double v = m_State.Applied[last.second][last.first];
-    if (v < NoBound) {
-        cutDoubleDescription(last.first, last.second, v);
     }
 }
 

@@ -195,6 +195,20 @@ std::string compareSets(const std::vector<Point>& a, const std::vector<Point>& b
     return {};
 }
 
+std::string compareSortedSets(std::vector<Point> a, std::vector<Point> b, double tol) {
+    if (a.size() != b.size()) {
+        return std::to_string(a.size()) + " vs " + std::to_string(b.size()) + " points";
+    }
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        if (!close(a[k], b[k], tol)) {
+            return "first difference: " + describe({a[k]}) + "vs " + describe({b[k]});
+        }
+    }
+    return {};
+}
+
 void setConstraint(TWeightPolytope& p, int i, int j, double v) {
     if (p.CanAddIncrementally(i, v, j)) {
         p.AddRatioBound(i, j, v);

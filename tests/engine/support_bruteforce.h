@@ -32,6 +32,9 @@ std::vector<Point> vertexPoints(const TWeightPolytope& p);
 std::string compareSets(const std::vector<Point>& a, const std::vector<Point>& b,
                         double tol = 1e-9);
 
+// compareSets for large lists: both sorted, then compared in order (no quadratic search).
+std::string compareSortedSets(std::vector<Point> a, std::vector<Point> b, double tol = 1e-9);
+
 // What the model's statement setter does with w_i <= v * w_j.
 void setConstraint(TWeightPolytope& p, int i, int j, double v);
 

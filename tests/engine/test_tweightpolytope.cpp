@@ -289,10 +289,13 @@ TEST(TWeightPolytope, AllPairsDistinctBoundsGiveTheFullCount) {
         }
         ASSERT_GT(diff, 1e-9);
     }
-    // Loosening one bound gives the same vertex set as building from scratch.
-    s[2][1] = 2.995;
-    TWeightPolytope scratch;
-    scratch.RebuildFrom(10, s);
-    setConstraint(p, 1, 2, 2.995);
-    EXPECT_EQ(p.Vertices().size(), scratch.Vertices().size());
+    // Loosening one bound (the slab beyond it is added) and tightening it again give the same
+    // sets as building from scratch.
+    for (const double v : {2.02, 2.035, 2.03}) {
+        s[2][1] = v;
+        setConstraint(p, 1, 2, v);
+        TWeightPolytope scratch;
+        scratch.RebuildFrom(10, s);
+        EXPECT_EQ(compareSortedSets(vertexPoints(p), vertexPoints(scratch)), "") << v;
+    }
 }
