@@ -78,7 +78,7 @@ void printTable(const std::vector<bench::DragCase>& cases) {
         std::printf("%3d  engine %s / %s (p99 %s)  FindWeight %s  MinDifference restructured %s, "
                     "split %s  degenerate vertices %.0f%%\n"
                     "     loosening steps that leave the set unchanged: %d of %d, step %s; "
-                    "the others %s (p99 %s)\n",
+                    "the others %s (p99 %s), of which the engine %s (p99 %s)\n",
                     dc.n, ms(f.summary("engineTighten" + n).median).c_str(),
                     ms(f.summary("engineLoosen" + n).median).c_str(),
                     ms(f.summary("engine" + n).p99).c_str(),
@@ -86,7 +86,9 @@ void printTable(const std::vector<bench::DragCase>& cases) {
                     ms(f.summary("candidateMinDifference" + n).median).c_str(),
                     ms(f.summary("separableMinDifference" + n).median).c_str(),
                     100.0 * f.value("degenerate" + n), same.count, same.count + changed.count,
-                    ms(same.median).c_str(), ms(changed.median).c_str(), ms(changed.p99).c_str());
+                    ms(same.median).c_str(), ms(changed.median).c_str(), ms(changed.p99).c_str(),
+                    ms(f.summary("engineLoosenChanged" + n).median).c_str(),
+                    ms(f.summary("engineLoosenChanged" + n).p99).c_str());
     }
     if (f.has("worst/vertices")) {
         const Summary loosen = f.summary("worst/loosen");

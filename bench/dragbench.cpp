@@ -89,7 +89,7 @@ void engineDrag(benchmark::State& state, DragCase dc) {
         polytopes.push_back(std::make_unique<TWeightPolytope>());
         polytopes.back()->RebuildFrom(dc.n, session->initial().s);
     }
-    std::vector<double> steps, tighten, loosen;
+    std::vector<double> steps, tighten, loosen, loosenChanged;
     std::size_t s = 0;
     for (auto _ : state) {
         if (all[s]->finished())
@@ -98,16 +98,20 @@ void engineDrag(benchmark::State& state, DragCase dc) {
         int a = 0, b = 0;
         double v = 0.0;
         all[s]->takeStep(a, v, b);
+        const TRatioMatrix before = polytopes[s]->UpperRatioMatrix();
         const auto t0 = Clock::now();
         applyToPolytope(*polytopes[s], a, v, b);
         const double ms = millisecondsSince(t0);
         steps.push_back(ms);
         (tight ? tighten : loosen).push_back(ms);
+        if (!tight && polytopes[s]->UpperRatioMatrix() != before)
+            loosenChanged.push_back(ms);
     }
     auto& f = BenchFigures::instance();
     f.setSamples(key("engine", dc.n), steps);
     f.setSamples(key("engineTighten", dc.n), tighten);
     f.setSamples(key("engineLoosen", dc.n), loosen);
+    f.setSamples(key("engineLoosenChanged", dc.n), loosenChanged);
 }
 
 // Runs `peer` on the first `states` states of every session (the state after each step) and
