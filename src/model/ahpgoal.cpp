@@ -159,6 +159,18 @@ void AhpGoal::DropChild(int k) {
     }
 }
 
+void AhpGoal::DropAllChildren() {
+    fillNoBound(SavedSmartStatements);
+    fillNoBound(SavedRatioStatements);
+    TRatioMatrix none;
+    fillNoBound(none);
+    if (Polytope.ItemCount() > 0)
+        Polytope.RebuildFrom(ChildCount(), none);
+    else
+        StoreActiveStatements(none);
+    SetWeightInvalid();
+}
+
 void AhpGoal::SetConstraint(int I, int J, double Value) {
     if (I < 1 || I > MaxItems || J < 1 || J > MaxItems || I == J || std::isnan(Value))
         return;

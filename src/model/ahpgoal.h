@@ -97,6 +97,9 @@ public:
     // moving later positions up; the freed last row and column become NoBound. A polytope
     // that was built is rebuilt for the current children (see Recalculate).
     void DropChild(int k);
+    // Every statement leaves (all children were replaced: a leaf got its first sub-criterion);
+    // the ratings stay, they are indexed by alternative.
+    void DropAllChildren();
 
     // Active matrix -> saved slot of the current method (before a save or a method switch).
     void SaveActiveStatements();

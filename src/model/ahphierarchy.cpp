@@ -142,8 +142,11 @@ bool AhpHierarchy::Link(std::string_view parentName, std::string_view childName)
         child->SuperGoals.IndexOf(parent) != 0 || child->SuperGoals.Count() < MaxItems;
     if (!parentHasRoom || !childHasRoom)
         return false; // a link recorded on one side only would leave a dangling reference
+    const bool wasLeaf = parent->IsLeaf();
     parent->SubGoals.AddUnique(child);
     child->SuperGoals.AddUnique(parent);
+    if (wasLeaf)
+        parent->DropAllChildren(); // its children were the alternatives
     parent->SetWeightInvalid();
     return true;
 }

@@ -347,3 +347,30 @@ TEST(AhpHierarchy, DestructionWithSharedAndCyclicLinksIsClean) {
     EXPECT_EQ(g2->SubGoals.IndexOf(g1), 0);
     EXPECT_EQ(g3->SubGoals.Count(), 0);
 }
+
+TEST(AhpHierarchy, ALeafGettingSubCriteriaForgetsItsStatementsAboutAlternatives) {
+    auto m = AhpHierarchy::Create("M");
+    m->AddAlternative("A1", "");
+    m->AddAlternative("A2", "");
+    AhpGoal* g = m->AddGoal("G", "");
+    m->AddGoal("S1", "");
+    m->AddGoal("S2", "");
+    m->SetTopGoal("G");
+    m->SetMethod(WeightingMethod::KIVAR);
+    m->Calculation();
+    m->SetBound("G", 1, 0.5, 2); // about A1 and A2
+    g->SavedSmartStatements[1][2] = 3.0;
+    m->SetValueBound("G", 1, true, 0.4);
+    m->Link("G", "S1");
+    m->Link("G", "S2");
+    m->Calculation();
+    EXPECT_EQ(m->GetBound("G", 1, 2), NoBound); // not a statement about S1 and S2
+    EXPECT_EQ(g->SavedSmartStatements[1][2], NoBound);
+    EXPECT_EQ(m->GetImpliedBound("G", 1, 2), NoBound);
+    EXPECT_EQ(g->Ratings[1].Lower, 0.4);
+    // Further statements among the sub-criteria stay when another one joins.
+    m->SetBound("G", 1, 2.0, 2);
+    m->AddGoal("S3", "");
+    m->Link("G", "S3");
+    EXPECT_EQ(m->GetBound("G", 1, 2), 2.0);
+}
