@@ -134,22 +134,30 @@ std::unique_ptr<AhpHierarchy> makeLargestModel(int b, int alternatives, bool kiv
     m.Method = kivar ? WeightingMethod::KIVAR : WeightingMethod::PAIRS;
     std::mt19937_64 rng(seed);
     addAlternatives(m, alternatives);
+    // The structure first: linking rebuilds a criterion for its new number of children, which
+    // drops statements on positions it does not have yet.
     int key = 1;
     AhpGoal* top = addGoal(m, key++);
     m.SetTopGoal(top->Name);
-    top->StoreActiveStatements(toMatrix(makeDense(b, seed * 1000 + 1, 0, 8).st));
+    std::vector<AhpGoal*> inner{top};
+    std::vector<AhpGoal*> leaves;
     for (int c = 0; c < b; ++c) {
         AhpGoal* mid = addGoal(m, key++);
         m.Link(top->Name, mid->Name);
-        mid->StoreActiveStatements(toMatrix(makeDense(b, seed * 1000 + key, 0, 8).st));
+        inner.push_back(mid);
         for (int l = 0; l < b; ++l) {
             AhpGoal* leaf = addGoal(m, key++);
             m.Link(mid->Name, leaf->Name);
-            rate(*leaf, alternatives, rng);
-            if (kivar)
-                leaf->StoreActiveStatements(
-                    toMatrix(makeDense(alternatives, seed * 1000 + key, 0, 8).st));
+            leaves.push_back(leaf);
         }
+    }
+    std::uint64_t k = seed * 1000;
+    for (AhpGoal* g : inner)
+        g->StoreActiveStatements(toMatrix(makeDense(b, ++k, 0, 8).st));
+    for (AhpGoal* leaf : leaves) {
+        rate(*leaf, alternatives, rng);
+        if (kivar)
+            leaf->StoreActiveStatements(toMatrix(makeDense(alternatives, ++k, 0, 8).st));
     }
     m.Calculation();
     return model;

@@ -16,7 +16,11 @@ constexpr double Agreement = 1e-6;
 DragSession::DragSession(int n, int steps, std::uint64_t seed)
     : m_Criterion(makeDense(n, seed, 0, 8)), m_Initial(m_Criterion.st),
       m_Steps(makeDragSession(m_Criterion, steps, seed + 17)),
-      m_Model(m_Criterion.st, 10, seed + 31) {}
+      m_Model(m_Criterion.st, 10, seed + 31) {
+    const AhpGoal& g2 = m_Model.dragged();
+    if (toStatements(g2.Polytope.StatementMatrix(), n).count() != m_Initial.count())
+        BenchFigures::instance().fail("the dragged criterion does not hold every statement");
+}
 
 void DragSession::takeStep(int& a, double& v, int& b) {
     const DragStep& s = m_Steps[m_Done++];

@@ -86,6 +86,15 @@ bool writeLargestModels(const std::string& dir) {
         Expected& e = expected(file.kivar);
         e.values = topValues(*model);
         e.denseCriteria = 1 + Branching + (file.kivar ? Branching * Branching : 0);
+        int dense = 0;
+        for (const AhpGoal* goal : model->Goals)
+            dense += toStatements(goal->Polytope.StatementMatrix(), goal->ChildCount()).count() ==
+                     goal->ChildCount() * (goal->ChildCount() - 1);
+        if (dense != e.denseCriteria) {
+            std::cerr << "kelvra-bench: the largest model holds " << dense
+                      << " criteria with every pair stated, not " << e.denseCriteria << "\n";
+            return false;
+        }
         const std::string path = dir + "/" + file.name;
         ModelFileError error;
         if (!model->SaveToFile(path, nullptr, &error)) {

@@ -63,6 +63,7 @@ void send(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button,
 struct Figures {
     double median = 0, p99 = 0, worst = 0;
     std::size_t steps = 0;
+    double computesPerStep = 0; // criteria the model computed, per step
 };
 
 Figures summarize(std::vector<double> t) {
@@ -94,6 +95,8 @@ Figures dragSweeps(void (*state)(AhpHierarchy&), int sweeps) {
     const int right = bar->ScaleRight;
     std::vector<double> times;
     using Clock = std::chrono::steady_clock;
+    AhpHierarchy* m = net->model();
+    m->ResetComputeCount();
     for (int s = 0; s < sweeps; ++s) {
         // Grab the right edge just outside the band on the track.
         bar->Reposition();
@@ -112,15 +115,46 @@ Figures dragSweeps(void (*state)(AhpHierarchy&), int sweeps) {
         send(bar, QEvent::MouseButtonRelease, QPoint(left - 2, y), Qt::LeftButton, Qt::NoButton);
         QApplication::processEvents();
     }
+    const double computes = double(m->ComputeCount()) / double(std::max<std::size_t>(1, times.size()));
     form->close();
     delete net;
     QApplication::processEvents();
-    return summarize(times);
+    Figures f = summarize(times);
+    f.computesPerStep = computes;
+    return f;
+}
+
+// The model alone: the right-edge bound of (1, 2) set to every ratio of the pixel sweep
+// (W = 160), each SetBound timed (cut or rebuild of the polytope and the recomputation).
+Figures engineSweeps(void (*state)(AhpHierarchy&), int sweeps) {
+    auto m = tenChildren();
+    state(*m);
+    m->Calculation();
+    std::vector<double> ratios;
+    for (int P = 160; P >= 0; --P) {
+        const double x = (P - 80.0) * 18.0 / 160.0;
+        const double v = x >= 0 ? 1 + x : 1 / (1 - x);
+        ratios.push_back(v > 9 ? 10000.0 : v);
+    }
+    std::vector<double> times;
+    using Clock = std::chrono::steady_clock;
+    m->ResetComputeCount();
+    for (int s = 0; s < sweeps; ++s)
+        for (int pass = 0; pass < 2; ++pass)
+            for (std::size_t k = 0; k < ratios.size(); ++k) {
+                const double v = pass == 0 ? ratios[k] : ratios[ratios.size() - 1 - k];
+                const auto t0 = Clock::now();
+                m->SetBound("G0", 2, v, 1);
+                times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+            }
+    Figures f = summarize(times);
+    f.computesPerStep = double(m->ComputeCount()) / double(std::max<std::size_t>(1, times.size()));
+    return f;
 }
 
 void report(const char* what, const Figures& f) {
-    std::printf("%-58s steps %5zu  median %7.3f ms  p99 %7.3f ms  worst %7.3f ms\n", what, f.steps,
-                f.median, f.p99, f.worst);
+    std::printf("%-52s steps %5zu  median %7.3f ms  p99 %7.3f ms  worst %7.3f ms  computes/step %.2f\n",
+                what, f.steps, f.median, f.p99, f.worst, f.computesPerStep);
 }
 
 } // namespace
@@ -135,5 +169,7 @@ int main(int argc, char** argv) {
             sweeps = std::max(1, std::atoi(argv[i + 1]));
     report("drag, 10 children, every pair stated [1/2, 2]", dragSweeps(statePairs, sweeps));
     report("drag, 10 children, 90 distinct bounds 2.00..2.89", dragSweeps(stateDistinct, sweeps));
+    report("engine only, every pair stated [1/2, 2]", engineSweeps(statePairs, sweeps));
+    report("engine only, 90 distinct bounds 2.00..2.89", engineSweeps(stateDistinct, sweeps));
     return 0;
 }
