@@ -115,7 +115,8 @@ Figures dragSweeps(void (*state)(AhpHierarchy&), int sweeps) {
         send(bar, QEvent::MouseButtonRelease, QPoint(left - 2, y), Qt::LeftButton, Qt::NoButton);
         QApplication::processEvents();
     }
-    const double computes = double(m->ComputeCount()) / double(std::max<std::size_t>(1, times.size()));
+    const double computes =
+        double(m->ComputeCount()) / double(std::max<std::size_t>(1, times.size()));
     form->close();
     delete net;
     QApplication::processEvents();
@@ -145,7 +146,8 @@ Figures engineSweeps(void (*state)(AhpHierarchy&), int sweeps) {
                 const double v = pass == 0 ? ratios[k] : ratios[ratios.size() - 1 - k];
                 const auto t0 = Clock::now();
                 m->SetBound("G0", 2, v, 1);
-                times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+                times.push_back(
+                    std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
             }
     Figures f = summarize(times);
     f.computesPerStep = double(m->ComputeCount()) / double(std::max<std::size_t>(1, times.size()));
@@ -153,8 +155,9 @@ Figures engineSweeps(void (*state)(AhpHierarchy&), int sweeps) {
 }
 
 void report(const char* what, const Figures& f) {
-    std::printf("%-52s steps %5zu  median %7.3f ms  p99 %7.3f ms  worst %7.3f ms  computes/step %.2f\n",
-                what, f.steps, f.median, f.p99, f.worst, f.computesPerStep);
+    std::printf(
+        "%-52s steps %5zu  median %7.3f ms  p99 %7.3f ms  worst %7.3f ms  computes/step %.2f\n",
+        what, f.steps, f.median, f.p99, f.worst, f.computesPerStep);
 }
 
 } // namespace
