@@ -2,10 +2,14 @@
 #include "app/tdocuments.h"
 #include "app/tmainform.h"
 #include "app/tscreenshot.h"
+#include "editor/tnet.h"
+#include "exchange/ddedbusbus.h"
+#include "exchange/tddereal.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -67,6 +71,27 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelvra"));
     QApplication::setApplicationVersion(QStringLiteral("1.0"));
+
+    // The exchange bus outlives the main window, whose model windows publish their topics
+    // on it. Screenshots publish nothing.
+    std::unique_ptr<DdeDBusBus> bus;
+    if (screenshotDir.isEmpty()) {
+        bus = std::make_unique<DdeDBusBus>("kelvra");
+        TNet::setExchangeBus(bus.get());
+        TDDEReal::SetDefaultConversionErrorHandler([](const std::string& message) {
+            // A burst of bad texts from a link must not stack message boxes.
+            static bool showing = false;
+            if (showing)
+                return;
+            showing = true;
+            QMessageBox box(QMessageBox::Warning, QStringLiteral("Kelvra"),
+                            QString::fromStdString(message), QMessageBox::Ok,
+                            QApplication::activeWindow());
+            box.setTextFormat(Qt::PlainText);
+            box.exec();
+            showing = false;
+        });
+    }
 
     TMainForm main;
     main.Startup();
