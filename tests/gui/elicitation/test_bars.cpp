@@ -184,11 +184,12 @@ TEST(PairwiseBar, GrabZones) {
         SCOPED_TRACE(z.pressX);
         bar->setBand(z.bandLeft, z.bandWidth);
         bar->LowerEdgeActive = !z.lower;
-        // The hatch would take the press first; put it out of the way.
+        // The hatch spans the whole scale: a press on it acts on the band or track beneath.
         pressOn(bar, QPoint(z.pressX, rowY(bar)));
         EXPECT_EQ(bar->isDragging(), z.drags);
-        if (z.drags)
+        if (z.drags) {
             EXPECT_EQ(bar->LowerEdgeActive, z.lower);
+        }
         releaseAt(bar, QPoint(z.pressX, rowY(bar)));
         bar->Reposition();
     }
@@ -289,8 +290,9 @@ TEST(PairwiseBar, TypedValues) {
         if (t.left && t.stored == 2.0) {
             EXPECT_EQ(bar->leftPosition(), 71); // W/2 - W/18 = 71.1
         }
-        if (!t.left && t.stored == 12.0)
+        if (!t.left && t.stored == 12.0) {
             EXPECT_EQ(bar->rightPosition(), PairW);
+        }
         expectMatchesReloaded(*w.model, "G0", *w.form);
     }
 }

@@ -122,8 +122,8 @@ TEST(StatementWindowInProgram, OpenedByWeightingClickAndDoubleClick) {
 }
 
 TEST(StatementWindowInProgram, DragRefreshesResultWindowsAndNodes) {
-    mainWindow()->setToolMode(tmWeighting);
     ModelWindow mw(makeModel(3, 3));
+    mainWindow()->setToolMode(tmWeighting);
     // Distinct ratings so that the value intervals at the top depend on the weights.
     AhpHierarchy* model = mw.net->model();
     for (int c = 1; c <= 3; ++c)
@@ -163,8 +163,8 @@ TEST(StatementWindowInProgram, DragRefreshesResultWindowsAndNodes) {
 }
 
 TEST(StatementWindowInProgram, WindowsStayOnTheAvailableScreen) {
-    mainWindow()->setToolMode(tmWeighting);
     ModelWindow mw(makeModel(5, 4));
+    mainWindow()->setToolMode(tmWeighting);
     TGoal* top = mw.node("G0");
     QTest::mouseClick(top, Qt::LeftButton, {}, centre(top));
     TConstraintForm* form = TConstraintForm::Current();
@@ -182,8 +182,8 @@ TEST(StatementWindowInProgram, WindowsStayOnTheAvailableScreen) {
 }
 
 TEST(StatementWindowInProgram, PrintsAndCopiesThroughItsOwnPainting) {
-    mainWindow()->setToolMode(tmWeighting);
     ModelWindow mw(makeModel(3, 2));
+    mainWindow()->setToolMode(tmWeighting);
     TGoal* top = mw.node("G0");
     QTest::mouseClick(top, Qt::LeftButton, {}, centre(top));
     TConstraintForm* form = TConstraintForm::Current();
