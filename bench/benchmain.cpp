@@ -12,6 +12,8 @@
 #include "dragbench.h"
 #include "loadbench.h"
 
+#include "engine/tweightpolytope.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -45,8 +47,8 @@ void printTable(const std::vector<bench::DragCase>& cases) {
     std::printf("\nDrag steps on the pairwise scale (W = 400, one pixel per step, alternately "
                 "tightening and loosening); times in ms, medians unless marked\n");
     std::printf("%3s %5s %12s %9s %9s %9s %9s %9s %10s %9s %9s %11s %11s\n", "n", "stmts",
-                "vertices", "step", "step p99", "tighten", "loosen", "engine", "cddlib",
-                "GLPK w", "GLPK w+v", "ours/cddlib", "ours/GLPK w");
+                "vertices", "step", "step p99", "tighten", "loosen", "engine", "cddlib", "GLPK w",
+                "GLPK w+v", "ours/cddlib", "ours/GLPK w");
     for (const auto& dc : cases) {
         std::string n = "/";
         n += std::to_string(dc.n);
@@ -60,16 +62,17 @@ void printTable(const std::vector<bench::DragCase>& cases) {
                     f.value("statements" + n), vertices, ms(step.median).c_str(),
                     ms(step.p99).c_str(), ms(f.summary("modelTighten" + n).median).c_str(),
                     ms(f.summary("modelLoosen" + n).median).c_str(),
-                    ms(f.summary("engine" + n).median).c_str(), ms(cdd).c_str(),
-                    ms(glpkW).c_str(), ms(f.summary("glpkValues" + n).median).c_str(),
-                    ratio(step.median, cdd).c_str(), ratio(step.median, glpkW).c_str());
+                    ms(f.summary("engine" + n).median).c_str(), ms(cdd).c_str(), ms(glpkW).c_str(),
+                    ms(f.summary("glpkValues" + n).median).c_str(), ratio(step.median, cdd).c_str(),
+                    ratio(step.median, glpkW).c_str());
     }
     std::printf("step: SetBound on the criterion with the path's value intervals and "
                 "MinDifference; engine: the polytope alone;\ncddlib: vertices from scratch; "
                 "GLPK w: the 2n local weight LPs; GLPK w+v: those plus the 20 value LPs\n");
 
-    std::printf("\nWhere a step's time goes (medians, ms): engine tighten / loosen, FindWeight of the "
-                "path after a change, the least-difference pass restructured and split\n");
+    std::printf(
+        "\nWhere a step's time goes (medians, ms): engine tighten / loosen, FindWeight of the "
+        "path after a change, the least-difference pass restructured and split\n");
     for (const auto& dc : cases) {
         std::string n = "/";
         n += std::to_string(dc.n);
@@ -113,9 +116,11 @@ void printTable(const std::vector<bench::DragCase>& cases) {
         const double dense = f.value(k + "/dense");
         std::printf("Load and calculate the largest model (111 criteria, 10 alternatives), %s: "
                     "%s ms median, %.0f dense criteria, %s ms per dense criterion, %.0f vertices "
-                    "held\n",
+                    "held in %.1f MB (%.1f MB in use)\n",
                     method, ms(s.median).c_str(), dense,
-                    ms(dense > 0 ? s.median / dense : 0).c_str(), f.value(k + "/vertices"));
+                    ms(dense > 0 ? s.median / dense : 0).c_str(), f.value(k + "/vertices"),
+                    f.value(k + "/reserved") / 1048576.0,
+                    f.value(k + "/vertices") * (sizeof(TVertex) + sizeof(TTightSet)) / 1048576.0);
     }
     if (f.failures().empty()) {
         std::printf("\nCross-checks against cddlib and GLPK (1e-6): all %d agree\n", f.checks());

@@ -59,7 +59,8 @@ void modelDrag(benchmark::State& state, DragCase dc) {
             (session.model().dragged().Polytope.UpperRatioMatrix() == before ? loosenSame
                                                                              : loosenChanged)
                 .push_back(ms);
-        vertices.push_back(static_cast<double>(session.model().dragged().Polytope.Vertices().size()));
+        vertices.push_back(
+            static_cast<double>(session.model().dragged().Polytope.Vertices().size()));
     }
     auto& f = BenchFigures::instance();
     f.setSamples(key("model", dc.n), steps);
@@ -235,7 +236,8 @@ void worstDrag(benchmark::State& state) {
         const int b = a + 1;
         const double v = w.st.s[b][a];
         const bool looser = step % 2 == 0;
-        const double value = looser ? scale.pixelToValue(scale.valueToPixel(v, false) + 1, false) : v;
+        const double value =
+            looser ? scale.pixelToValue(scale.valueToPixel(v, false) + 1, false) : v;
         const auto t0 = Clock::now();
         w.model.state(a, value, b);
         (looser ? loosen : tighten).push_back(millisecondsSince(t0));
@@ -290,10 +292,8 @@ void worstCdd(benchmark::State& state) {
 std::vector<DragCase> dragCases(bool smoke) {
     if (smoke)
         return {{3, 2, 200, 50, 50}};
-    return {{3, 4, 1000, 200, 200},
-            {5, 4, 1000, 200, 200},
-            {7, 4, 1000, 50, 100},
-            {10, 4, 500, 2, 50}};
+    return {
+        {3, 4, 1000, 200, 200}, {5, 4, 1000, 200, 200}, {7, 4, 1000, 50, 100}, {10, 4, 500, 2, 50}};
 }
 
 void registerDragBenchmarks(const std::vector<DragCase>& cases, bool withWorstCase,
@@ -303,17 +303,23 @@ void registerDragBenchmarks(const std::vector<DragCase>& cases, bool withWorstCa
         std::string n = "/n:";
         n += std::to_string(dc.n);
         benchmark::RegisterBenchmark(("Drag/model" + n).c_str(), modelDrag, dc)
-            ->Iterations(dc.criteria * dc.steps)->Unit(ms);
+            ->Iterations(dc.criteria * dc.steps)
+            ->Unit(ms);
         benchmark::RegisterBenchmark(("Drag/engine" + n).c_str(), engineDrag, dc)
-            ->Iterations(dc.criteria * dc.steps)->Unit(ms);
+            ->Iterations(dc.criteria * dc.steps)
+            ->Unit(ms);
         benchmark::RegisterBenchmark(("Drag/findWeight" + n).c_str(), findWeightOnly, dc)
-            ->Iterations(200)->Unit(ms);
+            ->Iterations(200)
+            ->Unit(ms);
         benchmark::RegisterBenchmark(("Peer/cddlib" + n).c_str(), cddStates, dc)
-            ->Iterations(dc.criteria * dc.cddStates)->Unit(ms);
+            ->Iterations(dc.criteria * dc.cddStates)
+            ->Unit(ms);
         benchmark::RegisterBenchmark(("Peer/glpkWeights" + n).c_str(), glpkWeightStates, dc)
-            ->Iterations(dc.criteria * dc.glpkStates)->Unit(ms);
+            ->Iterations(dc.criteria * dc.glpkStates)
+            ->Unit(ms);
         benchmark::RegisterBenchmark(("Peer/glpkWeightsValues" + n).c_str(), glpkValueStates, dc)
-            ->Iterations(dc.criteria * dc.glpkStates)->Unit(ms);
+            ->Iterations(dc.criteria * dc.glpkStates)
+            ->Unit(ms);
     }
     if (withWorstCase) {
         benchmark::RegisterBenchmark("Worst/model", worstDrag)->Iterations(8)->Unit(ms);

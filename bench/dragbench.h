@@ -6,10 +6,10 @@
 namespace bench {
 
 struct DragCase {
-    int n = 10;          // children of the dragged criterion
-    int criteria = 4;    // random dense criteria, one session each
-    int steps = 500;     // drag steps per criterion
-    int cddStates = 2;   // states per criterion given to cddlib
+    int n = 10;           // children of the dragged criterion
+    int criteria = 4;     // random dense criteria, one session each
+    int steps = 500;      // drag steps per criterion
+    int cddStates = 2;    // states per criterion given to cddlib
     int glpkStates = 100; // states per criterion given to GLPK
 };
 

@@ -74,8 +74,8 @@ int compareMinDifference(DragModel& model, const AhpGoal& goal, const std::strin
     double worst = 0.0;
     for (int r = 1; r <= alternatives; ++r)
         for (int k = 1; k <= alternatives; ++k)
-            worst = std::max(worst, std::abs(goal.MinDifference[r][k] -
-                                              peer[(r - 1) * alternatives + (k - 1)]));
+            worst = std::max(
+                worst, std::abs(goal.MinDifference[r][k] - peer[(r - 1) * alternatives + (k - 1)]));
     if (worst <= Agreement)
         return 0;
     std::ostringstream s;

@@ -65,9 +65,15 @@ void loadAndCalculate(benchmark::State& state, std::string path, LargestFile fil
     f.setValue(std::string(file.figure) + "/dense", e.denseCriteria);
     // The file must give back the results of the model it was written from.
     double vertices = 0.0;
-    for (const AhpGoal* goal : last->Goals)
-        vertices += static_cast<double>(goal->Polytope.Vertices().size());
+    double reserved = 0.0; // bytes the vertex and tight-set vectors hold, capacity included
+    for (const AhpGoal* goal : last->Goals) {
+        const TWeightPolytope& p = goal->Polytope;
+        vertices += static_cast<double>(p.Vertices().size());
+        reserved += static_cast<double>(p.Vertices().capacity() * sizeof(TVertex) +
+                                        p.TightSets().capacity() * sizeof(TTightSet));
+    }
     f.setValue(std::string(file.figure) + "/vertices", vertices);
+    f.setValue(std::string(file.figure) + "/reserved", reserved);
     const TIntervalArray got = topValues(*last);
     double worst = 0.0;
     for (int r = 1; r <= Alternatives; ++r)
@@ -107,8 +113,9 @@ bool writeLargestModels(const std::string& dir) {
 
 void registerLoadBenchmarks(const std::string& dir) {
     for (const LargestFile& file : Files)
-        benchmark::RegisterBenchmark((std::string("Load/") + (file.kivar ? "KIVAR" : "PAIRS")).c_str(),
-                                     loadAndCalculate, dir + "/" + file.name, file)
+        benchmark::RegisterBenchmark(
+            (std::string("Load/") + (file.kivar ? "KIVAR" : "PAIRS")).c_str(), loadAndCalculate,
+            dir + "/" + file.name, file)
             ->Unit(benchmark::kMillisecond);
 }
 

@@ -49,7 +49,7 @@ struct Edge {
 // of a hidden weight vector, so the feasible set contains that vector in its interior.
 struct DenseCriterion {
     Statements st;
-    std::array<double, MaxItems + 1> truth{};         // hidden weights, 1-based, sum 1
+    std::array<double, MaxItems + 1> truth{}; // hidden weights, 1-based, sum 1
     std::array<std::array<int, MaxItems + 1>, MaxItems + 1> pixel{}; // [I][J] left, [J][I] right
     PairScale scale;
 
