@@ -28,6 +28,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 QPointer<TConstraintForm> TConstraintForm::s_current;
 
 namespace {
@@ -191,9 +193,19 @@ void TConstraintForm::showEvent(QShowEvent* event) {
     if (m_placed || !m_localWeights)
         return;
     m_placed = true;
+    // Height by the real menu bar and frame: all of the content, or as much as the screen
+    // takes less 20 pixels, with a vertical scroll bar for the rest.
+    const QRect screen = screenArea();
+    const int frameExtra = frameGeometry().height() - height();
+    const int wanted = m_nextTop + m_menuBar->height();
+    const int most = screen.height() - 20 - frameExtra;
+    const int h = std::min(wanted, most);
+    const int w =
+        m_savedWidth + (h < wanted ? m_scroll->verticalScrollBar()->sizeHint().width() : 0);
+    resize(w, h);
+    m_localWeights->show();
     placeWindows();
     SaveWindowPositions();
-    m_localWeights->show();
 }
 
 TConstraintForm::~TConstraintForm() {
@@ -381,9 +393,7 @@ void TConstraintForm::buildMenu() {
 
 void TConstraintForm::placeWindows() {
     const QRect screen = screenArea();
-    TMainForm* main = TMainForm::instance();
-    if (main && main->modelToolBar())
-        main->modelToolBar()->hide();
+    hideModelToolWindow();
     if (m_net)
         m_net->SaveResultWindows();
 
@@ -682,11 +692,17 @@ void TConstraintForm::FormActivate() {
         if (m_net)
             m_net->SaveResultWindows();
     }
-    TMainForm* main = TMainForm::instance();
-    if (main && main->modelToolBar() && main->modelToolBar()->isVisible()) {
-        main->modelToolBar()->hide();
+    if (hideModelToolWindow())
         RestoreWindowPositions();
-    }
+}
+
+bool TConstraintForm::hideModelToolWindow() {
+    TMainForm* main = TMainForm::instance();
+    if (!main || !main->modelToolBar() || !main->modelToolBar()->isVisible())
+        return false;
+    main->modelToolBar()->hide();
+    m_hidModelToolWindow = true;
+    return true;
 }
 
 void TConstraintForm::closeEvent(QCloseEvent* event) {
@@ -699,7 +715,9 @@ void TConstraintForm::FormClose() {
         return;
     m_closed = true;
     TMainForm* main = TMainForm::instance();
-    if (main && main->modelToolBar())
+    // The model tool window comes back only if this window hid it: one that was never shown
+    // (the weighting tool window in use) stays hidden, and the weighting mode stays.
+    if (main && main->modelToolBar() && m_hidModelToolWindow)
         main->modelToolBar()->show();
     if (TGoal* node = goalNode())
         node->UpdateAmbiguityLabel();

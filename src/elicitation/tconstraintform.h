@@ -125,6 +125,8 @@ protected:
 private:
     void FormActivate();
     void FormClose();
+    // Hides the model tool window if it is shown; true when it was.
+    bool hideModelToolWindow();
     void buildHeading();
     void buildBars();
     void buildMenu();
@@ -154,6 +156,7 @@ private:
     QPoint m_savedGlobal, m_savedDominance, m_savedLocal;
     bool m_closed = false;
     bool m_placed = false;
+    bool m_hidModelToolWindow = false;
     int m_batch = 0;
     bool m_refreshDue = false;
     int m_refreshCount = 0;

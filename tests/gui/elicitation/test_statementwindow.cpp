@@ -6,6 +6,7 @@
 #include "app/tooltypes.h"
 #include "app/twindowprint.h"
 #include "editor/tgoal.h"
+#include "editor/tmodeltoolbar.h"
 #include "editor/tnet.h"
 #include "elicitation/tcompairbar.h"
 #include "elicitation/tconstraintform.h"
@@ -163,7 +164,8 @@ TEST(StatementWindowInProgram, DragRefreshesResultWindowsAndNodes) {
 }
 
 TEST(StatementWindowInProgram, WindowsStayOnTheAvailableScreen) {
-    ModelWindow mw(makeModel(5, 4));
+    // Ten children: 45 bars, taller than the screen.
+    ModelWindow mw(makeModel(10, 4));
     mainWindow()->setToolMode(tmWeighting);
     TGoal* top = mw.node("G0");
     QTest::mouseClick(top, Qt::LeftButton, {}, centre(top));
@@ -176,9 +178,35 @@ TEST(StatementWindowInProgram, WindowsStayOnTheAvailableScreen) {
         ASSERT_NE(w, nullptr);
         EXPECT_TRUE(screen.contains(w->frameGeometry())) << w->metaObject()->className();
     }
-    // The local weight window sits right below the statement window.
-    EXPECT_EQ(form->localWeights()->frameGeometry().top(), form->frameGeometry().bottom() + 1);
+    EXPECT_EQ(form->NextTop(), 40 + 47 + 44 * 30);
+    EXPECT_LE(form->frameGeometry().height(), screen.height() - 20);
+    // The local weight window sits right below the statement window, or at the screen's
+    // bottom when there is no room below it.
+    const QRect local = form->localWeights()->frameGeometry();
+    EXPECT_TRUE(local.top() == form->frameGeometry().bottom() + 1 ||
+                local.bottom() == screen.bottom() - 5)
+        << local.top() << " " << local.bottom() << " " << form->frameGeometry().bottom() << " "
+        << screen.bottom();
     shoot(form, QStringLiteral("pairwise-in-program"));
+}
+
+TEST(StatementWindowInProgram, ClosingKeepsTheWeightingMode) {
+    TMainForm* main = mainWindow();
+    ModelWindow mw(makeModel(3, 2));
+    main->Weighting1Click(); // the weighting tool window replaces the model tool window
+    ASSERT_EQ(main->ToolMode(), tmWeighting);
+    TGoal* top = mw.node("G0");
+    TGoal* leaf = mw.node("G1");
+    QTest::mouseClick(top, Qt::LeftButton, {}, centre(top));
+    ASSERT_NE(TConstraintForm::Current(), nullptr);
+    TConstraintForm::Current()->doneButton()->click();
+    processDeferred();
+    EXPECT_EQ(main->ToolMode(), tmWeighting);
+    EXPECT_FALSE(main->modelToolBar()->isVisible());
+    // So the next click opens the next criterion's window.
+    QTest::mouseClick(leaf, Qt::LeftButton, {}, centre(leaf));
+    ASSERT_NE(TConstraintForm::Current(), nullptr);
+    EXPECT_EQ(TConstraintForm::Current()->criterionKey(), "G1");
 }
 
 TEST(StatementWindowInProgram, PrintsAndCopiesThroughItsOwnPainting) {
