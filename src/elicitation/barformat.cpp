@@ -1,5 +1,6 @@
 #include "elicitation/barformat.h"
 
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPainter>
 #include <QWidget>
@@ -75,6 +76,14 @@ QFont NameFont() {
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setPixelSize(13);
     return f;
+}
+
+void DrawFittedText(QPainter& p, const QRect& r, int flags, const QString& text, QFont f) {
+    while (QFontMetrics(f).horizontalAdvance(text) > r.width() && f.pixelSize() > 7)
+        f.setPixelSize(f.pixelSize() - 1);
+    const QFontMetrics fm(f);
+    p.setFont(f);
+    p.drawText(r, flags, fm.elidedText(text, Qt::ElideMiddle, r.width()));
 }
 
 void DrawRadio(QPainter& p, const QRect& r, bool checked) {

@@ -48,6 +48,10 @@ QFont HeadingFont();
 // The font of child names on rating and SMART/SWING bars.
 QFont NameFont();
 
+// Draws text in r with font f, made smaller (down to 7 pixels) or elided so that it fits r's
+// width: names of up to eight wide characters must not run into the scale.
+void DrawFittedText(QPainter& p, const QRect& r, int flags, const QString& text, QFont f);
+
 // A radio button as printed: a circle, filled when checked, at the left of r.
 void DrawRadio(QPainter& p, const QRect& r, bool checked);
 

@@ -216,8 +216,6 @@ void TCompairBar::paintBands(QPainter& p) {
 
 void TCompairBar::paintLabels(QPainter& p) {
     p.setPen(Qt::black);
-    for (const RowLabel& l : m_labels) {
-        p.setFont(elicit::EditFont(l.bold));
-        p.drawText(l.rect, int(l.align), l.text);
-    }
+    for (const RowLabel& l : m_labels)
+        elicit::DrawFittedText(p, l.rect, int(l.align), l.text, elicit::EditFont(l.bold));
 }

@@ -10,8 +10,8 @@ using elicit::RoundPixel;
 
 void TVSBar::paintName(QPainter& p) {
     p.setPen(Qt::black);
-    p.setFont(elicit::NameFont());
-    p.drawText(QRect(4, m_track.top() - 1, 100, 18), Qt::AlignLeft | Qt::AlignVCenter, m_childName);
+    elicit::DrawFittedText(p, QRect(4, m_track.top() - 1, 100, 18),
+                           Qt::AlignLeft | Qt::AlignVCenter, m_childName, elicit::NameFont());
 }
 
 TValueBar::TValueBar(TConstraintForm* owner, AhpHierarchy* model, int index,
