@@ -89,11 +89,12 @@ TMainForm::~TMainForm() {
     // without telling this half-destroyed frame about each of them.
     m_destroying = true;
     disconnect(m_mdiArea, nullptr, this, nullptr);
-    const QList<QMdiSubWindow*> subs = m_mdiArea->subWindowList();
-    for (QMdiSubWindow* sub : subs) {
+    // Every child frame, also one already taken out of the area's list while it closes.
+    const QList<QMdiSubWindow*> subs = findChildren<QMdiSubWindow*>();
+    for (QMdiSubWindow* sub : subs)
         disconnect(sub, nullptr, this, nullptr);
+    for (QMdiSubWindow* sub : subs)
         delete sub;
-    }
     if (m_documents && m_documents->parent() != this)
         delete m_documents;
     if (s_instance == this)
