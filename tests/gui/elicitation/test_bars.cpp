@@ -336,6 +336,20 @@ TEST(PairwiseBar, InconsistentDragIsPulledBackAndTheEdgeSticks) {
     EXPECT_FALSE(bar->LowerStuck);
     EXPECT_TRUE(w.form->AllStatementsConsistent());
     expectMatchesReloaded(*w.model, "G0", *w.form);
+
+    // Clear widens every statement to the whole scale: nothing is stated any more.
+    w.form->clearButton()->click();
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j)
+            if (i != j) {
+                EXPECT_FALSE(states(w.model->GetBound("G0", i, j))) << i << "," << j;
+            }
+    for (TBar* b : w.form->bars()) {
+        EXPECT_EQ(b->leftPosition(), 0);
+        EXPECT_EQ(b->rightPosition(), PairW);
+    }
+    EXPECT_TRUE(w.form->AllStatementsConsistent());
+    expectMatchesReloaded(*w.model, "G0", *w.form);
 }
 
 TEST(PairwiseBar, PullBackEndsWhenOtherStatementsStayContradictory) {
@@ -387,8 +401,19 @@ TEST(SmartBars, UnitReferenceDragSwitchAndReset) {
     EXPECT_DOUBLE_EQ(w.model->GetBound("G0", 1, 2), 40.0 / 90.0);
     EXPECT_DOUBLE_EQ(w.model->GetBound("G0", 2, 1), 335.0 / 40.0);
 
-    // Typing 1.5 as the maximum of the third child: its band ends at 5 + 1.5 * 40.
+    // Typing 1.5 as the maximum of the third child: its band ends at 5 + 1.5 * 40. A negative
+    // value is refused.
     auto* third = w.bar<TSMARTBar>(2);
+    {
+        const double lower = w.model->GetBound("G0", 1, 3);
+        const double upper = w.model->GetBound("G0", 3, 1);
+        MessageBoxAnswerer answers;
+        typeAndEnter(third->LowerEdit(), QStringLiteral("-1"));
+        typeAndEnter(third->UpperEdit(), QStringLiteral("-2"));
+        EXPECT_EQ(answers.texts(), QStringList(2, QStringLiteral("Conflicting ratios !")));
+        EXPECT_EQ(w.model->GetBound("G0", 1, 3), lower);
+        EXPECT_EQ(w.model->GetBound("G0", 3, 1), upper);
+    }
     typeAndEnter(third->UpperEdit(), QStringLiteral("1.5"));
     EXPECT_DOUBLE_EQ(w.model->GetBound("G0", 3, 1), 1.5);
     EXPECT_EQ(third->rightPosition(), 65);
