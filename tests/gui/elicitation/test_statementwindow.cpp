@@ -122,6 +122,18 @@ TEST(StatementWindowInProgram, OpenedByWeightingClickAndDoubleClick) {
     EXPECT_EQ(main->CurrentStatementWindow(), nullptr);
 }
 
+TEST(StatementWindowInProgram, NothingToWeighWithFewerThanTwoChildren) {
+    ModelWindow mw(makeModel(2, 1));
+    mainWindow()->setToolMode(tmWeighting);
+    TGoal* leaf = mw.node("G1"); // one alternative below it
+    QTest::mouseClick(leaf, Qt::LeftButton, {}, centre(leaf));
+    QTest::mouseDClick(leaf, Qt::LeftButton, {}, centre(leaf));
+    EXPECT_EQ(TConstraintForm::Current(), nullptr);
+    EXPECT_EQ(TConstraintForm::Open(mw.net, "G1"), nullptr);
+    EXPECT_EQ(TConstraintForm::Open(mw.net, "G7"), nullptr); // no such criterion
+    EXPECT_NE(TConstraintForm::Open(mw.net, "G0"), nullptr);
+}
+
 TEST(StatementWindowInProgram, DragRefreshesResultWindowsAndNodes) {
     ModelWindow mw(makeModel(3, 3));
     mainWindow()->setToolMode(tmWeighting);
