@@ -8,14 +8,21 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 std::unique_ptr<AhpHierarchy> makeModel(int criteria, int alternatives) {
@@ -182,4 +189,25 @@ void shoot(QWidget* w, const QString& name) {
         return;
     QDir().mkpath(dir);
     w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+void shootScreen(const QString& name) {
+    const QString dir = qEnvironmentVariable("KELVRA_SHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QImage image(screen.size(), QImage::Format_RGB32);
+    image.fill(QColor(90, 110, 130));
+    QPainter p(&image);
+    // Main window first, then the others (tool windows on top).
+    QList<QWidget*> windows = QApplication::topLevelWidgets();
+    std::stable_sort(windows.begin(), windows.end(), [](QWidget* a, QWidget* b) {
+        return qobject_cast<QMainWindow*>(a) && !qobject_cast<QMainWindow*>(b);
+    });
+    for (QWidget* w : windows)
+        if (w->isVisible() && !qobject_cast<QMenu*>(w))
+            p.drawPixmap(w->geometry().topLeft() - screen.topLeft(), w->grab());
+    p.end();
+    image.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }

@@ -51,3 +51,5 @@ void expectMatchesReloaded(AhpHierarchy& model, const std::string& key, TConstra
 
 // Renders a widget to PNG under $KELVRA_SHOT_DIR when that is set (for looking at the window).
 void shoot(QWidget* w, const QString& name);
+// The same for the whole screen: every visible top-level window at its place.
+void shootScreen(const QString& name);

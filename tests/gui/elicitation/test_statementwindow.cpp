@@ -158,6 +158,7 @@ TEST(StatementWindowInProgram, DragRefreshesResultWindowsAndNodes) {
     EXPECT_DOUBLE_EQ(model->GetBound("G0", 2, 1), 1 + 5 * 18.0 / 160);
     EXPECT_DOUBLE_EQ(model->GetBound("G0", 1, 2), 1 + 10 * 18.0 / 160);
     expectMatchesReloaded(*model, "G0", *form);
+    shootScreen(QStringLiteral("screen-after-drag"));
     // The criteria's own interval bars follow: bar left = round(lower * box width).
     for (int k = 1; k <= 3; ++k) {
         TGoal* child = mw.node(("G" + std::to_string(k)).c_str());
@@ -200,6 +201,7 @@ TEST(StatementWindowInProgram, WindowsStayOnTheAvailableScreen) {
         << local.top() << " " << local.bottom() << " " << form->frameGeometry().bottom() << " "
         << screen.bottom();
     shoot(form, QStringLiteral("pairwise-in-program"));
+    shootScreen(QStringLiteral("screen-pairwise"));
 }
 
 TEST(StatementWindowInProgram, ClosingKeepsTheWeightingMode) {
