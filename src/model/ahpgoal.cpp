@@ -177,15 +177,28 @@ void AhpGoal::SetConstraint(int I, int J, double Value) {
     // The engine takes reciprocals of bounds: keep them positive and finite.
     Value = safeBound(Value);
 
+    // A bound that is implied by the others (a redundant cut, or loosening one that never
+    // bound the set) leaves the feasible set as it was, and with it every result of this
+    // criterion and those above it. The closure UpperRatio is the largest ratio w_c / w_r
+    // over the set, and a set of these ratio bounds is the set of weights meeting its
+    // closure: equal item counts and closures mean equal sets.
+    const bool built = Polytope.ItemCount() == ChildCount();
+    const TRatioMatrix before = Polytope.UpperRatioMatrix();
+    const auto changed = [&] { return !built || Polytope.UpperRatioMatrix() != before; };
+
     if (Polytope.CanAddIncrementally(I, Value, J)) {
         Polytope.AddRatioBound(I, J, Value);
-        SetWeightInvalid();
+        if (changed())
+            SetWeightInvalid();
         return;
     }
     const bool loosens = Polytope.LoosensStatement(I, Value, J);
     Polytope.StoreStatement(I, J, Value);
-    if (loosens)
-        Recalculate();
+    if (loosens) {
+        Polytope.RebuildFrom(ChildCount(), safeMatrix(Polytope.StatementMatrix()));
+        if (changed())
+            SetWeightInvalid();
+    }
 }
 
 double AhpGoal::GetConstraint(int I, int J) const {

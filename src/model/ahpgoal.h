@@ -56,7 +56,10 @@ public:
     // incremental cut when the polytope can take it, else stored, and a rebuild when it
     // loosens a stated bound. Value is made safe first: NaN is ignored (nothing changes),
     // +inf becomes NoBound (removes the statement), anything below 1 / NoBound (0, negative,
-    // -inf included) becomes 1 / NoBound. Positions outside 1..MaxItems are ignored.
+    // -inf included) becomes 1 / NoBound. Positions outside 1..MaxItems are ignored. Marks
+    // this criterion and its ancestors out of date only when the feasible set changed (or the
+    // polytope is not built for the current children): a statement implied by the others
+    // leaves every result as it is.
     void SetConstraint(int I, int J, double Value);
     // The active stated bound on w_I / w_J (NoBound outside 1..MaxItems).
     double GetConstraint(int I, int J) const;

@@ -1,6 +1,8 @@
 // The results of a criterion: value intervals, least differences, closed-form local weight
 // bounds and the ambiguity index.
 #include <algorithm>
+#include <array>
+#include <vector>
 
 #include "model/ahpgoal.h"
 #include "model/ahphierarchy.h"
@@ -13,6 +15,113 @@ constexpr double NoVertexLeafDifference = 99.0;  // KIVAR leaf without vertices
 int alternativeCount(const AhpGoal& goal) {
     return goal.Hierarchy != nullptr ? std::min(goal.Hierarchy->Alternatives.Count(), MaxItems) : 0;
 }
+
+// The columns of an inner criterion's pass over its vertices for A alternatives: A negated
+// upper value ends, A lower value ends, then the A * A least differences [r][k] row by row;
+// padded with zero columns to whole blocks. Positions are 1-based as everywhere else.
+class InnerColumns {
+public:
+    static constexpr int Block = 8;
+    static constexpr int Capacity =
+        (2 * MaxItems + MaxItems * MaxItems + Block - 1) / Block * Block;
+
+    explicit InnerColumns(int A) : m_A(A) {}
+    int upper(int r) const { return r - 1; }
+    int lower(int r) const { return m_A + r - 1; }
+    int difference(int r, int k) const { return 2 * m_A + (r - 1) * m_A + (k - 1); }
+    int used() const { return 2 * m_A + m_A * m_A; }
+    int padded() const { return (used() + Block - 1) / Block * Block; }
+
+private:
+    int m_A;
+};
+
+using InnerTable = std::array<std::array<double, InnerColumns::Capacity>, MaxItems>;
+
+// For every vertex, in list order, with weights w = Coord[1..m]: every column q of the table
+// gets the sum w[1] * table[0][q] + ... + w[m] * table[m-1][q], added from 0.0 in that order,
+// and least[q] becomes the sum when the sum is smaller (else it stays). Each sum is formed
+// exactly as a plain loop over the sub-criteria forms it (no fused multiply-add), so the
+// results do not depend on the blocking, on the grouping of vertices or on the instruction
+// set. A group short of vertices repeats the last one: a second minimum with the same sums
+// changes nothing. columns is a multiple of InnerColumns::Block; table and least are aligned
+// to 32 bytes (their blocks are read as whole vectors).
+#if defined(__GNUC__)
+// Read and written in place of the doubles of the (aligned) table and least arrays.
+typedef double Vec2 __attribute__((vector_size(2 * sizeof(double)), may_alias));
+typedef double Vec4 __attribute__((vector_size(4 * sizeof(double)), may_alias));
+
+template <class Vec>
+__attribute__((always_inline)) inline void
+accumulateLeastVector(const std::vector<TVertex>& vertices, int m, const InnerTable& table,
+                      int columns, double* least) {
+    constexpr int Lanes = sizeof(Vec) / sizeof(double);
+    constexpr int Group = 4;                              // vertices sharing each table load
+    constexpr int PerBlock = InnerColumns::Block / Lanes; // vectors per block of columns
+    static_assert(PerBlock * Lanes == InnerColumns::Block);
+    const std::size_t count = vertices.size();
+    for (std::size_t v0 = 0; v0 < count; v0 += Group) {
+        const double* w[Group];
+#pragma GCC unroll 8
+        for (int g = 0; g < Group; ++g)
+            w[g] = vertices[std::min(v0 + g, count - 1)].Coord.data() + 1;
+        for (int b = 0; b < columns; b += InnerColumns::Block) {
+            Vec sum[Group][PerBlock] = {};
+            for (int c = 0; c < m; ++c) {
+                const Vec* t = reinterpret_cast<const Vec*>(table[c].data() + b);
+#pragma GCC unroll 8
+                for (int g = 0; g < Group; ++g) {
+                    Vec wc;
+#pragma GCC unroll 8
+                    for (int l = 0; l < Lanes; ++l)
+                        wc[l] = w[g][c];
+#pragma GCC unroll 8
+                    for (int i = 0; i < PerBlock; ++i)
+                        sum[g][i] += wc * t[i];
+                }
+            }
+            Vec* e = reinterpret_cast<Vec*>(least + b);
+#pragma GCC unroll 8
+            for (int g = 0; g < Group; ++g)
+#pragma GCC unroll 8
+                for (int i = 0; i < PerBlock; ++i)
+                    e[i] = sum[g][i] < e[i] ? sum[g][i] : e[i];
+        }
+    }
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void accumulateLeastAvx2(const std::vector<TVertex>& vertices,
+                                                         int m, const InnerTable& table,
+                                                         int columns, double* least) {
+    accumulateLeastVector<Vec4>(vertices, m, table, columns, least);
+}
+#endif
+
+void accumulateLeast(const std::vector<TVertex>& vertices, int m, const InnerTable& table,
+                     int columns, double* least) {
+#if defined(__x86_64__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) {
+        accumulateLeastAvx2(vertices, m, table, columns, least);
+        return;
+    }
+#endif
+    accumulateLeastVector<Vec2>(vertices, m, table, columns, least);
+}
+#else
+void accumulateLeast(const std::vector<TVertex>& vertices, int m, const InnerTable& table,
+                     int columns, double* least) {
+    for (const TVertex& v : vertices) {
+        for (int q = 0; q < columns; ++q) {
+            double s = 0.0;
+            for (int c = 0; c < m; ++c)
+                s += v.Coord[c + 1] * table[c][q];
+            least[q] = s < least[q] ? s : least[q];
+        }
+    }
+}
+#endif
 
 } // namespace
 
@@ -47,44 +156,46 @@ void AhpGoal::ComputeLeaf() {
 
 void AhpGoal::ComputeInner() {
     const int A = alternativeCount(*this);
-    const int m = SubGoals.Count();
+    const int m = std::min(SubGoals.Count(), MaxItems);
     const std::vector<TVertex>& vertices = Polytope.Vertices();
 
-    std::array<const TIntervalArray*, MaxItems + 1> child{};
-    for (int c = 1; c <= m; ++c)
-        child[c] = SubGoals[c]->GetWeightPtr();
+    // One row per sub-criterion c (0-based), laid out as the columns of the weighted sums
+    // this criterion takes over its vertices (see InnerColumns): -upper value ends, lower
+    // value ends, least differences.
+    const InnerColumns columns(A);
+    alignas(64) std::array<std::array<double, InnerColumns::Capacity>, MaxItems> table;
+    for (int c = 0; c < m; ++c) {
+        const AhpGoal& sub = *SubGoals[c + 1];
+        const TIntervalArray& value = *sub.GetWeightPtr();
+        double* row = table[c].data();
+        for (int r = 1; r <= A; ++r) {
+            row[columns.upper(r)] = -value[r].Upper;
+            row[columns.lower(r)] = value[r].Lower;
+            for (int k = 1; k <= A; ++k)
+                row[columns.difference(r, k)] = sub.MinDifference[r][k];
+        }
+        std::fill(row + columns.used(), row + columns.padded(), 0.0);
+    }
+
+    // Smallest sum seen per column. The upper ends are kept negated so that every column
+    // takes the minimum; -0.0 negates back to the 0.0 a maximum starting at 0.0 gives.
+    alignas(64) std::array<double, InnerColumns::Capacity> least;
+    for (int r = 1; r <= A; ++r) {
+        least[columns.upper(r)] = -0.0;
+        least[columns.lower(r)] = 1.0;
+        for (int k = 1; k <= A; ++k)
+            least[columns.difference(r, k)] = NoVertexDifference;
+    }
+    std::fill(least.begin() + columns.used(), least.begin() + columns.padded(), 0.0);
+
+    accumulateLeast(vertices, m, table, columns.padded(), least.data());
 
     if (!vertices.empty())
         for (int r = 1; r <= A; ++r)
-            ValueIntervals[r].Init(1.0, 0.0);
-    for (const TVertex& w : vertices) {
-        for (int r = 1; r <= A; ++r) {
-            double hi = 0.0;
-            double lo = 0.0;
-            for (int c = 1; c <= m; ++c) {
-                hi += w.Coord[c] * (*child[c])[r].Upper;
-                lo += w.Coord[c] * (*child[c])[r].Lower;
-            }
-            ValueIntervals[r].Upper = std::max(ValueIntervals[r].Upper, hi);
-            ValueIntervals[r].Lower = std::min(ValueIntervals[r].Lower, lo);
-        }
-    }
-
-    // The sub-criteria are independent of each other and of this criterion's weights, and
-    // the weights are non-negative: the least difference is the least weighted sum of the
-    // sub-criteria's least differences over the vertices.
-    for (int r = 1; r <= A; ++r) {
-        for (int k = 1; k <= A; ++k) {
-            double best = NoVertexDifference;
-            for (const TVertex& w : vertices) {
-                double s = 0.0;
-                for (int c = 1; c <= m; ++c)
-                    s += w.Coord[c] * SubGoals[c]->MinDifference[r][k];
-                best = std::min(best, s);
-            }
-            MinDifference[r][k] = best;
-        }
-    }
+            ValueIntervals[r].Init(least[columns.lower(r)], -least[columns.upper(r)]);
+    for (int r = 1; r <= A; ++r)
+        for (int k = 1; k <= A; ++k)
+            MinDifference[r][k] = least[columns.difference(r, k)];
 }
 
 double AhpGoal::GetWeightBound(int k, bool isLower) const {

@@ -258,3 +258,86 @@ TEST(AhpResults, CriteriaNotBelowTheTopStoreStatementsUntilConnected) {
     EXPECT_DOUBLE_EQ(m->GetClosureWeightBound("H", 1, false), 2.0 / 3.0);
     EXPECT_FALSE(h->WeightInvalid);
 }
+
+namespace {
+
+// T over the leaves L1 and L2 under KIVAR: the leaves weigh the alternatives by statements.
+std::unique_ptr<AhpHierarchy> twoLeaves(int alternatives) {
+    auto m = AhpHierarchy::Create("M");
+    for (int i = 1; i <= alternatives; ++i)
+        m->AddAlternative("A" + std::to_string(i), "");
+    for (const char* g : {"T", "L1", "L2"})
+        m->AddGoal(g, "");
+    m->Link("T", "L1");
+    m->Link("T", "L2");
+    m->SetTopGoal("T");
+    m->SetMethod(WeightingMethod::KIVAR);
+    return m;
+}
+
+// Every result of m equals that of a model built afresh from m's statements.
+void expectResultsAsIfBuiltAfresh(const AhpHierarchy& m, const std::string& what) {
+    const int A = m.Alternatives.Count();
+    auto fresh = twoLeaves(A);
+    for (const char* name : {"T", "L1", "L2"})
+        fresh->FindGoal(name)->StoreActiveStatements(m.FindGoal(name)->Polytope.StatementMatrix());
+    fresh->Calculation();
+    for (const char* name : {"T", "L1", "L2"}) {
+        const AhpGoal& g = *m.FindGoal(name);
+        const AhpGoal& f = *fresh->FindGoal(name);
+        for (int r = 1; r <= A; ++r) {
+            EXPECT_NEAR(g.ValueIntervals[r].Lower, f.ValueIntervals[r].Lower, 1e-12)
+                << what << " " << name << " " << r;
+            EXPECT_NEAR(g.ValueIntervals[r].Upper, f.ValueIntervals[r].Upper, 1e-12)
+                << what << " " << name << " " << r;
+            for (int k = 1; k <= A; ++k)
+                EXPECT_NEAR(g.MinDifference[r][k], f.MinDifference[r][k], 1e-12)
+                    << what << " " << name << " " << r << " " << k;
+        }
+    }
+}
+
+} // namespace
+
+TEST(AhpResults, StatementsImpliedByTheOthersRecomputeNothing) {
+    auto m = twoLeaves(3);
+    m->SetBound("L2", 2, 0.5, 1);
+    m->Calculation();
+
+    struct Step {
+        const char* what;
+        void (*run)(AhpHierarchy&);
+        long computed;
+    };
+    // On L1: w1 <= 2 w2 and w2 <= w3 imply w1 <= 2 w3.
+    const Step steps[] = {
+        {"binding cut", [](AhpHierarchy& h) { h.SetBound("L1", 1, 2.0, 2); }, 2},
+        {"second binding cut", [](AhpHierarchy& h) { h.SetBound("L1", 2, 1.0, 3); }, 2},
+        {"implied bound cut in", [](AhpHierarchy& h) { h.SetBound("L1", 1, 2.0, 3); }, 0},
+        {"implied bound loosened", [](AhpHierarchy& h) { h.SetBound("L1", 1, 3.0, 3); }, 0},
+        {"implied bound tightened", [](AhpHierarchy& h) { h.SetBound("L1", 1, 2.5, 3); }, 0},
+        {"implied bound removed", [](AhpHierarchy& h) { h.SetBound("L1", 1, NoBound, 3); }, 0},
+        {"binding bound loosened", [](AhpHierarchy& h) { h.SetBound("L1", 1, 2.5, 2); }, 2},
+        {"binding bound tightened", [](AhpHierarchy& h) { h.SetBound("L1", 1, 1.5, 2); }, 2},
+        {"binding bound removed", [](AhpHierarchy& h) { h.SetBound("L1", 2, NoBound, 3); }, 2},
+        {"alternative added, then a statement",
+         [](AhpHierarchy& h) {
+             h.AddAlternative("A4", "");
+             h.SetBound("L1", 1, 5.0, 3);
+         },
+         3},
+        {"first bound on the new alternative",
+         [](AhpHierarchy& h) { h.SetBound("L2", 4, 9000.0, 1); }, 2},
+    };
+    for (const Step& s : steps) {
+        m->ResetComputeCount();
+        s.run(*m);
+        EXPECT_EQ(m->ComputeCount(), s.computed) << s.what;
+        for (const AhpGoal* g : m->Goals)
+            EXPECT_FALSE(g->WeightInvalid) << s.what << " " << g->Name;
+        expectResultsAsIfBuiltAfresh(*m, s.what);
+    }
+    // The implied bounds are kept as statements all the same.
+    EXPECT_EQ(m->GetBound("L1", 1, 3), 5.0);
+    EXPECT_EQ(m->GetBound("L1", 1, 2), 1.5);
+}
