@@ -106,6 +106,10 @@ private:
     void rebuildMinimal(int n);
     // A single applied bound w_i <= s * w_j was loosened; false when that does not apply.
     bool loosenBySlab(int n, int i, int j, double s);
+    // The same when each old vertex on the bound moves out along its one edge beyond it; false
+    // (vertex list unchanged) otherwise. system: the bounds of the new set, none implied by the
+    // others.
+    bool loosenAlongEdges(int n, int i, int j, double s, const TRatioMatrix& system);
 
     TVertexRoute m_Route = TVertexRoute::DoubleDescription;
     TRatioState m_State;

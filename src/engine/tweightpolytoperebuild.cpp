@@ -1,4 +1,5 @@
 #include "engine/tightset.h"
+#include "engine/tslabwalk.h"
 #include "engine/tweightpolytope.h"
 
 #include <algorithm>
@@ -60,11 +61,52 @@ std::vector<TBound> minimalBounds(const TRatioMatrix& applied, int n, std::pair<
             order.push_back(bounds[b]);
         }
     }
-    std::stable_sort(order.begin(), order.end(), [](const TBound& x, const TBound& y) {
-        return std::pair(std::max(x.I, x.J), std::min(x.I, x.J)) <
-               std::pair(std::max(y.I, y.J), std::min(y.I, y.J));
+    // rank[k]: position at which item k joins; the pair `without` (when given) joins first.
+    std::array<int, MaxItems + 1> rank{};
+    int next = 0;
+    if (without.first != 0) {
+        rank[without.first] = ++next;
+        rank[without.second] = ++next;
+    }
+    for (int k = 1; k <= n; ++k) {
+        if (rank[k] == 0) {
+            rank[k] = ++next;
+        }
+    }
+    std::stable_sort(order.begin(), order.end(), [&](const TBound& x, const TBound& y) {
+        return std::pair(std::max(rank[x.I], rank[x.J]), std::min(rank[x.I], rank[x.J])) <
+               std::pair(std::max(rank[y.I], rank[y.J]), std::min(rank[y.I], rank[y.J]));
     });
     return order;
+}
+
+// Whether the applied bounds `applied`, with the pair (i, j) set to v, have the closure
+// `upper` (entries within ClosureSlack): then they define the set `upper` is the closure of.
+bool sameClosure(const TRatioMatrix& applied, int i, int j, double v, const TRatioMatrix& upper,
+                 int n) {
+    TRatioMatrix closure{};
+    fill(closure, TightSet::Infinity);
+    for (int r = 1; r <= n; ++r) {
+        for (int c = 1; c <= n; ++c) {
+            if (r != c && applied[r][c] < NoBound) {
+                closure[r][c] = applied[r][c];
+            }
+        }
+    }
+    closure[j][i] = v;
+    TightSet::closeUnder(closure, n);
+    for (int r = 1; r <= n; ++r) {
+        for (int c = 1; c <= n; ++c) {
+            const double a = closure[r][c];
+            const double b = upper[r][c];
+            if (r != c && a != b &&
+                (a == TightSet::Infinity || b == TightSet::Infinity ||
+                 a > b * (1.0 + ClosureSlack) || a < b * (1.0 - ClosureSlack))) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 // Whether w is a vertex of the set of `system`: the bounds tight at w together with the zero
@@ -98,6 +140,37 @@ bool isVertex(const TVertex& w, int n, const TRatioMatrix& system) {
         }
     }
     return components == 1;
+}
+
+// Tight sets stay valid for every bound both systems share; only the differing ones are
+// tested again, against `to`.
+void retestBounds(int n, const TRatioMatrix& from, const TRatioMatrix& to,
+                  std::vector<TVertex>& vertices, std::vector<TTightSet>& tight) {
+    for (int a = 1; a <= n; ++a) {
+        for (int c = 1; c <= n; ++c) {
+            if (a == c || from[c][a] == to[c][a]) {
+                continue;
+            }
+            const int bit = TightSet::ratioBit(a, c);
+            const double v = to[c][a];
+            for (std::size_t k = 0; k < vertices.size(); ++k) {
+                const auto& w = vertices[k].Coord;
+                TightSet::put(tight[k], bit,
+                              v != TightSet::Infinity && TightSet::side(w[a], v * w[c]) == 0);
+            }
+        }
+    }
+}
+
+// Scratch of loosenAlongEdges, kept between drag steps.
+struct TLoosenScratch {
+    TSlabWalk Walk;
+    std::vector<unsigned char> OnFacet;
+};
+
+TLoosenScratch& loosenScratch() {
+    thread_local TLoosenScratch scratch;
+    return scratch;
 }
 
 } // namespace
@@ -178,21 +251,25 @@ void TWeightPolytope::RebuildFrom(int n, const TRatioMatrix& stated) {
         m_State = next;
         return;
     }
-    // The set grows. If the applied bounds differ from the current ones in one pair only, that
-    // is the bound being dragged outwards, and only the slab beyond it is new.
+    // The set grows. If putting one applied bound back to its current value gives the current
+    // set, that is the bound being dragged outwards, and only the slab beyond it is new. Other
+    // applied values may differ too where they are implied either way (a redundant bar end
+    // dragged inwards is only stored, the replay applies it).
     std::pair<int, int> changed{0, 0};
-    int changes = 0;
-    for (int i = 1; i <= n && current; ++i) {
+    for (int i = 1; i <= n && current && changed.first == 0; ++i) {
         for (int j = 1; j <= n; ++j) {
-            if (next.Applied[j][i] != m_State.Applied[j][i]) {
+            const double now = m_State.Applied[j][i];
+            if (i != j && now < NoBound && next.Applied[j][i] > now &&
+                sameClosure(next.Applied, i, j, now, m_State.Upper, n)) {
                 changed = {i, j};
-                ++changes;
+                break;
             }
         }
     }
-    const double previous = m_State.Applied[changed.second][changed.first];
+    const double previous =
+        changed.first != 0 ? m_State.Applied[changed.second][changed.first] : NoBound;
     m_State = next;
-    if (changes == 1 && loosenBySlab(n, changed.first, changed.second, previous)) {
+    if (changed.first != 0 && loosenBySlab(n, changed.first, changed.second, previous)) {
         return;
     }
     rebuildMinimal(n);
@@ -218,6 +295,17 @@ bool TWeightPolytope::loosenBySlab(int n, int i, int j, double s) {
         return false;
     }
     const std::vector<TBound> others = minimalBounds(m_State.Applied, n, {i, j});
+    TRatioMatrix system{};
+    fill(system, TightSet::Infinity);
+    for (const TBound& b : others) {
+        system[b.J][b.I] = b.V;
+    }
+    if (loosened < NoBound) {
+        system[j][i] = loosened;
+        if (loosenAlongEdges(n, i, j, s, system)) {
+            return true;
+        }
+    }
 
     TWeightPolytope slab;
     slab.m_State.ItemCount = n;
@@ -234,33 +322,6 @@ bool TWeightPolytope::loosenBySlab(int n, int i, int j, double s) {
         }
     }
 
-    TRatioMatrix system{};
-    fill(system, TightSet::Infinity);
-    for (const TBound& b : others) {
-        system[b.J][b.I] = b.V;
-    }
-    if (loosened < NoBound) {
-        system[j][i] = loosened;
-    }
-    // Tight sets stay valid for every bound both systems share; only the differing ones are
-    // tested again.
-    const auto retest = [&](const TRatioMatrix& from, std::vector<TVertex>& vertices,
-                            std::vector<TTightSet>& tight) {
-        for (int a = 1; a <= n; ++a) {
-            for (int c = 1; c <= n; ++c) {
-                if (a == c || from[c][a] == system[c][a]) {
-                    continue;
-                }
-                const int bit = TightSet::ratioBit(a, c);
-                const double v = system[c][a];
-                for (std::size_t k = 0; k < vertices.size(); ++k) {
-                    const auto& w = vertices[k].Coord;
-                    TightSet::put(tight[k], bit,
-                                  v != TightSet::Infinity && TightSet::side(w[a], v * w[c]) == 0);
-                }
-            }
-        }
-    };
     std::size_t kept = 0;
     for (std::size_t k = 0; k < m_Vertices.size(); ++k) {
         const TVertex& w = m_Vertices[k];
@@ -273,7 +334,7 @@ bool TWeightPolytope::loosenBySlab(int n, int i, int j, double s) {
     }
     m_Vertices.resize(kept);
     m_Tight.resize(kept);
-    retest(m_System, m_Vertices, m_Tight);
+    retestBounds(n, m_System, system, m_Vertices, m_Tight);
     std::size_t beyond = 0;
     for (std::size_t k = 0; k < slab.m_Vertices.size(); ++k) {
         if (TightSet::side(slab.m_Vertices[k].Coord[i], s * slab.m_Vertices[k].Coord[j]) > 0) {
@@ -284,9 +345,86 @@ bool TWeightPolytope::loosenBySlab(int n, int i, int j, double s) {
     }
     slab.m_Vertices.resize(beyond);
     slab.m_Tight.resize(beyond);
-    retest(slab.m_System, slab.m_Vertices, slab.m_Tight);
+    retestBounds(n, slab.m_System, system, slab.m_Vertices, slab.m_Tight);
     m_Vertices.insert(m_Vertices.end(), slab.m_Vertices.begin(), slab.m_Vertices.end());
     m_Tight.insert(m_Tight.end(), slab.m_Tight.begin(), slab.m_Tight.end());
+    m_System = system;
+    return true;
+}
+
+// The set P of the current vertex list is P(others) cut by c: w_i <= s * w_j, and the new set
+// is P(others) cut by c': w_i <= s' * w_j, s' = system[j][i] > s. Its vertices are P's off the
+// face F of P on c, and those of the slab S = P(others) cut by s <= r <= s', r = w_i / w_j, off
+// F. When every vertex of F has exactly n - 1 tight bounds, w_j > 0 on S (a point of S with
+// w_j = 0 has w_i = 0 and gives F a vertex with both zero, which is not simple), so r is
+// linear-fractional on S, and from every vertex z of S off F a path of edges on which r falls
+// leads to F. It enters F at some x along the one edge of S at x that leaves F (the n - 2 bounds
+// besides c stay tight on it). Walked backwards from the ends of those edges along edges on
+// which r grows, such paths reach every z. No vertex of F is a vertex of the new set: each lies
+// inside its edge of P(others) across c. Returns false, with the vertex list as it was, when
+// the walk meets a vertex that is not simple; m_System then holds others with c, which
+// defines the same set as before.
+bool TWeightPolytope::loosenAlongEdges(int n, int i, int j, double s, const TRatioMatrix& system) {
+    TRatioMatrix before = system;
+    before[j][i] = s;
+    retestBounds(n, m_System, before, m_Vertices, m_Tight);
+    m_System = before;
+
+    const double loosened = system[j][i];
+    const double opposite = system[i][j]; // w_j <= opposite * w_i
+    if (TightSet::side(s, loosened) >= 0 ||
+        (opposite != TightSet::Infinity && TightSet::side(1.0, s * opposite) >= 0)) {
+        return false; // a slab thinner than the tolerance, or a ratio fixed from both sides
+    }
+    TRatioMatrix slab = system;
+    slab[i][j] = 1.0 / s;
+    const int upper = TightSet::ratioBit(i, j);
+    const int lower = TightSet::ratioBit(j, i);
+
+    TLoosenScratch& sc = loosenScratch();
+    sc.Walk.reset(n, i, j, slab);
+    sc.OnFacet.assign(m_Vertices.size(), 0);
+    for (std::size_t k = 0; k < m_Vertices.size(); ++k) {
+        const auto& w = m_Vertices[k].Coord;
+        const signed char side = TightSet::side(w[i], s * w[j]);
+        if (side > 0) {
+            return false;
+        }
+        if (side < 0) {
+            continue;
+        }
+        TTightSet z = m_Tight[k];
+        if (TightSet::count(z) != n - 1 || !TightSet::has(z, upper) || TightSet::has(z, lower) ||
+            !(w[i] > 0.0) || !(w[j] > 0.0) || TightSet::side(w[i], loosened * w[j]) >= 0) {
+            return false;
+        }
+        TightSet::put(z, upper, false);
+        TightSet::set(z, lower);
+        if (!sc.Walk.leaveFace(m_Vertices[k], z)) {
+            return false;
+        }
+        sc.OnFacet[k] = 1;
+    }
+    if (!sc.Walk.walk()) {
+        return false;
+    }
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < m_Vertices.size(); ++k) {
+        if (sc.OnFacet[k] != 0) {
+            continue;
+        }
+        if (kept != k) {
+            m_Vertices[kept] = m_Vertices[k];
+            m_Tight[kept] = m_Tight[k];
+        }
+        ++kept;
+    }
+    m_Vertices.resize(kept);
+    m_Tight.resize(kept);
+    // Off F the slab's lower side is slack, and so is the opposite bound it stands in for: the
+    // walk's tight sets are those of the new system.
+    m_Vertices.insert(m_Vertices.end(), sc.Walk.Vertices().begin(), sc.Walk.Vertices().end());
+    m_Tight.insert(m_Tight.end(), sc.Walk.TightSets().begin(), sc.Walk.TightSets().end());
     m_System = system;
     return true;
 }

@@ -1,0 +1,212 @@
+#include "engine/tslabwalk.h"
+
+#include "engine/tightset.h"
+
+#include <array>
+#include <bit>
+
+namespace {
+
+std::size_t hashKey(const TTightSet& z) {
+    std::uint64_t h = z.Low * 0x9E3779B97F4A7C15ULL ^ (z.High + 0x632BE59BD9B4E019ULL);
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ULL;
+    h ^= h >> 32;
+    return static_cast<std::size_t>(h);
+}
+
+bool sameKey(const TTightSet& a, const TTightSet& b) {
+    return a.Low == b.Low && a.High == b.High;
+}
+
+// Calls f(i, j) for every ratio bit (i, j) set in z.
+template <typename F> void forEachRatio(const TTightSet& z, F&& f) {
+    for (std::uint64_t low = z.Low >> MaxItems; low != 0; low &= low - 1) {
+        const int idx = std::countr_zero(low);
+        f(idx / MaxItems + 1, idx % MaxItems + 1);
+    }
+    for (std::uint64_t high = z.High; high != 0; high &= high - 1) {
+        const int idx = 64 - MaxItems + std::countr_zero(high);
+        f(idx / MaxItems + 1, idx % MaxItems + 1);
+    }
+}
+
+int findRoot(std::array<int, MaxItems + 1>& parent, int a) {
+    while (parent[a] != a) {
+        parent[a] = parent[parent[a]];
+        a = parent[a];
+    }
+    return a;
+}
+
+} // namespace
+
+void TSlabWalk::reset(int n, int i, int j, const TRatioMatrix& slab) {
+    m_N = n;
+    m_I = i;
+    m_J = j;
+    m_Slab = slab;
+    m_Vertices.clear();
+    m_Tight.clear();
+    m_Pending.clear();
+    m_Table.assign(1024, -1);
+}
+
+std::ptrdiff_t TSlabWalk::find(const TTightSet& z) const {
+    const std::size_t mask = m_Table.size() - 1;
+    for (std::size_t b = hashKey(z) & mask;; b = (b + 1) & mask) {
+        const std::int64_t e = m_Table[b];
+        if (e < 0) {
+            return -1;
+        }
+        if (sameKey(m_Tight[static_cast<std::size_t>(e)], z)) {
+            return static_cast<std::ptrdiff_t>(e);
+        }
+    }
+}
+
+void TSlabWalk::insert(const TVertex& w, const TTightSet& z) {
+    m_Vertices.push_back(w);
+    m_Tight.push_back(z);
+    if (m_Tight.size() * 2 > m_Table.size()) {
+        m_Table.assign(m_Table.size() * 2, -1);
+        const std::size_t mask = m_Table.size() - 1;
+        for (std::size_t k = 0; k < m_Tight.size(); ++k) {
+            std::size_t b = hashKey(m_Tight[k]) & mask;
+            while (m_Table[b] >= 0) {
+                b = (b + 1) & mask;
+            }
+            m_Table[b] = static_cast<std::int64_t>(k);
+        }
+        return;
+    }
+    const std::size_t mask = m_Table.size() - 1;
+    std::size_t b = hashKey(z) & mask;
+    while (m_Table[b] >= 0) {
+        b = (b + 1) & mask;
+    }
+    m_Table[b] = static_cast<std::int64_t>(m_Tight.size() - 1);
+}
+
+bool TSlabWalk::leaveFace(const TVertex& x, const TTightSet& z) {
+    // The lower side w_j <= w_i / s is the pair (j, i); slack, it lets i's items grow.
+    return follow(x, z, m_J, m_I);
+}
+
+bool TSlabWalk::walk() {
+    while (!m_Pending.empty()) {
+        const std::size_t k = m_Pending.back();
+        m_Pending.pop_back();
+        const TVertex u = m_Vertices[k];
+        const TTightSet z = m_Tight[k];
+        bool sound = true;
+        forEachRatio(z, [&](int a, int b) { sound = sound && follow(u, z, a, b); });
+        if (!sound) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TSlabWalk::follow(const TVertex& u, const TTightSet& z, int a, int b) {
+    const int n = m_N;
+    if (!(u.Coord[m_I] > 0.0) || !(u.Coord[m_J] > 0.0)) {
+        return false;
+    }
+    // At a simple vertex every ratio bound of z joins two positive items, and z without (a, b)
+    // leaves two components of them; the edge scales b's component against a's. A zero bit
+    // dropped instead only lets a zero item grow against all others together, which keeps
+    // w_i / w_j: those edges are not followed.
+    std::array<int, MaxItems + 1> parent{};
+    for (int k = 0; k <= MaxItems; ++k) {
+        parent[k] = k;
+    }
+    forEachRatio(z, [&](int p, int q) {
+        if (p != a || q != b) {
+            const int rp = findRoot(parent, p);
+            const int rq = findRoot(parent, q);
+            if (rp != rq) {
+                parent[rp] = rq;
+            }
+        }
+    });
+    const int grow = findRoot(parent, b);
+    const int keep = findRoot(parent, a);
+    if (grow == keep) {
+        return false; // (a, b) closes a cycle: u is not simple
+    }
+    const int ri = findRoot(parent, m_I);
+    const int rj = findRoot(parent, m_J);
+    if (ri != grow || rj != keep) {
+        return true; // w_i / w_j stays or falls
+    }
+    unsigned growing = 0;
+    unsigned kept = 0;
+    for (int k = 1; k <= n; ++k) {
+        if (u.Coord[k] > 0.0) {
+            const int r = findRoot(parent, k);
+            growing |= r == grow ? 1U << k : 0U;
+            kept |= r == keep ? 1U << k : 0U;
+        }
+    }
+    // The first bound w_p <= v * w_q with p growing and q kept that becomes tight; the upper
+    // side (i, j) is one of them, so the edge is bounded.
+    double best = TightSet::Infinity;
+    int hitP = 0;
+    int hitQ = 0;
+    for (unsigned ps = growing; ps != 0; ps &= ps - 1) {
+        const int p = std::countr_zero(ps);
+        for (unsigned qs = kept; qs != 0; qs &= qs - 1) {
+            const int q = std::countr_zero(qs);
+            const double v = m_Slab[q][p];
+            if (v != TightSet::Infinity) {
+                const double scale = v * u.Coord[q] / u.Coord[p];
+                if (scale < best) {
+                    best = scale;
+                    hitP = p;
+                    hitQ = q;
+                }
+            }
+        }
+    }
+    if (hitP == 0) {
+        return false;
+    }
+    TTightSet next = z;
+    TightSet::put(next, TightSet::ratioBit(a, b), false);
+    TightSet::set(next, TightSet::ratioBit(hitP, hitQ));
+    if (find(next) >= 0) {
+        return true;
+    }
+    // The end of the edge: the growing items scaled by best. Ratios inside either component
+    // stay and those from kept to growing items fall, so the bounds slack at u stay slack; of
+    // the bounds from growing to kept items only the one reached may be tight at the end, or
+    // the end is degenerate.
+    TVertex y = u;
+    double sum = 0.0;
+    for (int k = 1; k <= n; ++k) {
+        if (((growing >> k) & 1U) != 0) {
+            y.Coord[k] *= best;
+        }
+        sum += y.Coord[k];
+    }
+    for (int k = 1; k <= n; ++k) {
+        y.Coord[k] /= sum;
+    }
+    for (unsigned ps = growing; ps != 0; ps &= ps - 1) {
+        const int p = std::countr_zero(ps);
+        for (unsigned qs = kept; qs != 0; qs &= qs - 1) {
+            const int q = std::countr_zero(qs);
+            const double v = m_Slab[q][p];
+            if (v != TightSet::Infinity && (p != hitP || q != hitQ) &&
+                TightSet::side(y.Coord[p], v * y.Coord[q]) >= 0) {
+                return false;
+            }
+        }
+    }
+    insert(y, next);
+    if (!TightSet::has(next, TightSet::ratioBit(m_I, m_J))) {
+        m_Pending.push_back(m_Vertices.size() - 1);
+    }
+    return true;
+}
