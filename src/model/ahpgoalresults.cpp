@@ -51,34 +51,34 @@ using InnerTable = std::array<std::array<double, InnerColumns::Capacity>, MaxIte
 typedef double Vec2 __attribute__((vector_size(2 * sizeof(double)), may_alias));
 typedef double Vec4 __attribute__((vector_size(4 * sizeof(double)), may_alias));
 
-template <class Vec>
+// Group vertices share each load of the table: Group * InnerColumns::Block / Lanes sums are
+// held in registers.
+template <class Vec, int Group>
 __attribute__((always_inline)) inline void
 accumulateLeastVector(const std::vector<TVertex>& vertices, int m, const InnerTable& table,
                       int columns, double* least) {
     constexpr int Lanes = sizeof(Vec) / sizeof(double);
-    constexpr int Group = 4;                              // vertices sharing each table load
     constexpr int PerBlock = InnerColumns::Block / Lanes; // vectors per block of columns
     static_assert(PerBlock * Lanes == InnerColumns::Block);
     const std::size_t count = vertices.size();
     for (std::size_t v0 = 0; v0 < count; v0 += Group) {
-        const double* w[Group];
+        // The group's weights, each spread over a whole vector: [c][g].
+        Vec w[MaxItems][Group];
+        for (int c = 0; c < m; ++c)
 #pragma GCC unroll 8
-        for (int g = 0; g < Group; ++g)
-            w[g] = vertices[std::min(v0 + g, count - 1)].Coord.data() + 1;
+            for (int g = 0; g < Group; ++g)
+#pragma GCC unroll 8
+                for (int l = 0; l < Lanes; ++l)
+                    w[c][g][l] = vertices[std::min(v0 + g, count - 1)].Coord[c + 1];
         for (int b = 0; b < columns; b += InnerColumns::Block) {
             Vec sum[Group][PerBlock] = {};
             for (int c = 0; c < m; ++c) {
                 const Vec* t = reinterpret_cast<const Vec*>(table[c].data() + b);
 #pragma GCC unroll 8
-                for (int g = 0; g < Group; ++g) {
-                    Vec wc;
-#pragma GCC unroll 8
-                    for (int l = 0; l < Lanes; ++l)
-                        wc[l] = w[g][c];
+                for (int g = 0; g < Group; ++g)
 #pragma GCC unroll 8
                     for (int i = 0; i < PerBlock; ++i)
-                        sum[g][i] += wc * t[i];
-                }
+                        sum[g][i] += w[c][g] * t[i];
             }
             Vec* e = reinterpret_cast<Vec*>(least + b);
 #pragma GCC unroll 8
@@ -94,7 +94,7 @@ accumulateLeastVector(const std::vector<TVertex>& vertices, int m, const InnerTa
 __attribute__((target("avx2"))) void accumulateLeastAvx2(const std::vector<TVertex>& vertices,
                                                          int m, const InnerTable& table,
                                                          int columns, double* least) {
-    accumulateLeastVector<Vec4>(vertices, m, table, columns, least);
+    accumulateLeastVector<Vec4, 4>(vertices, m, table, columns, least);
 }
 #endif
 
@@ -107,7 +107,7 @@ void accumulateLeast(const std::vector<TVertex>& vertices, int m, const InnerTab
         return;
     }
 #endif
-    accumulateLeastVector<Vec2>(vertices, m, table, columns, least);
+    accumulateLeastVector<Vec2, 3>(vertices, m, table, columns, least);
 }
 #else
 void accumulateLeast(const std::vector<TVertex>& vertices, int m, const InnerTable& table,
@@ -159,11 +159,15 @@ void AhpGoal::ComputeInner() {
     const int m = std::min(SubGoals.Count(), MaxItems);
     const std::vector<TVertex>& vertices = Polytope.Vertices();
 
-    // One row per sub-criterion c (0-based), laid out as the columns of the weighted sums
-    // this criterion takes over its vertices (see InnerColumns): -upper value ends, lower
-    // value ends, least differences.
+    // The value interval of alternative r spans the weighted sums of the sub-criteria's ends
+    // over the vertices. The sub-criteria are independent of each other and of this
+    // criterion's weights, and the weights are non-negative: the least difference is the
+    // least weighted sum of the sub-criteria's least differences over the vertices.
+    // One row per sub-criterion c (0-based) holds every column these sums are taken of (see
+    // InnerColumns); rounding is symmetric, so the sum of the negated upper ends is exactly
+    // the negated sum.
     const InnerColumns columns(A);
-    alignas(64) std::array<std::array<double, InnerColumns::Capacity>, MaxItems> table;
+    alignas(64) InnerTable table;
     for (int c = 0; c < m; ++c) {
         const AhpGoal& sub = *SubGoals[c + 1];
         const TIntervalArray& value = *sub.GetWeightPtr();
