@@ -5,6 +5,15 @@
 #include <algorithm>
 #include <bit>
 
+// The pair test counts common tight bounds; without a popcount instruction in the baseline
+// instruction set, std::popcount is a library call that dominates the search. A second copy of
+// find compiled for processors that have one is chosen when the program loads.
+#if defined(__x86_64__) && defined(__GNUC__) && defined(__linux__)
+#define KELVRA_POPCOUNT_CLONES __attribute__((target_clones("popcnt", "default")))
+#else
+#define KELVRA_POPCOUNT_CLONES
+#endif
+
 namespace {
 
 std::size_t hashKey(const TTightSet& z) {
@@ -31,8 +40,10 @@ template <typename F> void forEachDrop(const TTightSet& z, F&& f) {
 
 } // namespace
 
-void TEdgeFinder::find(const std::vector<TTightSet>& tight, const std::vector<std::size_t>& plus,
-                       const std::vector<std::size_t>& minus, int n, std::vector<TPair>& out) {
+KELVRA_POPCOUNT_CLONES void TEdgeFinder::find(const std::vector<TTightSet>& tight,
+                                              const std::vector<std::size_t>& plus,
+                                              const std::vector<std::size_t>& minus, int n,
+                                              std::vector<TPair>& out) {
     // A vertex has at least n - 1 tight bounds (their rank is n - 1). Two adjacent vertices share
     // bounds of rank n - 2, so at least n - 2 of them. When both have exactly n - 1 (simple
     // vertices), they share exactly n - 2: each is its own set with one bit dropped, and
