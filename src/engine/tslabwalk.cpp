@@ -89,6 +89,9 @@ void TSlabWalk::insert(const TVertex& w, const TTightSet& z) {
 }
 
 bool TSlabWalk::leaveFace(const TVertex& x, const TTightSet& z) {
+    if (TightSet::count(z) != m_N - 1) {
+        return followAll(x, z);
+    }
     // The lower side w_j <= w_i / s is the pair (j, i); slack, it lets i's items grow.
     return follow(x, z, m_J, m_I);
 }
@@ -100,9 +103,122 @@ bool TSlabWalk::walk() {
         const TVertex u = m_Vertices[k];
         const TTightSet z = m_Tight[k];
         bool sound = true;
-        forEachRatio(z, [&](int a, int b) { sound = sound && follow(u, z, a, b); });
+        if (TightSet::count(z) != m_N - 1) {
+            sound = followAll(u, z);
+        } else {
+            forEachRatio(z, [&](int a, int b) { sound = sound && follow(u, z, a, b); });
+        }
         if (!sound) {
             return false;
+        }
+    }
+    return true;
+}
+
+TTightSet TSlabWalk::tightAt(const TVertex& w) const {
+    TTightSet z;
+    for (int a = 1; a <= m_N; ++a) {
+        if (w.Coord[a] == 0.0) {
+            TightSet::set(z, TightSet::zeroBit(a));
+        }
+        for (int c = 1; c <= m_N; ++c) {
+            const double v = m_Slab[c][a];
+            if (a != c && v != TightSet::Infinity &&
+                TightSet::side(w.Coord[a], v * w.Coord[c]) == 0) {
+                TightSet::set(z, TightSet::ratioBit(a, c));
+            }
+        }
+    }
+    return z;
+}
+
+void TSlabWalk::record(const TVertex& y, const TTightSet& z) {
+    if (find(z) >= 0) {
+        return;
+    }
+    insert(y, z);
+    if (!TightSet::has(z, TightSet::ratioBit(m_I, m_J))) {
+        m_Pending.push_back(m_Vertices.size() - 1);
+    }
+}
+
+TVertex TSlabWalk::scaled(const TVertex& u, unsigned growing, double factor) const {
+    TVertex y = u;
+    double sum = 0.0;
+    for (int k = 1; k <= m_N; ++k) {
+        if (((growing >> k) & 1U) != 0) {
+            y.Coord[k] *= factor;
+        }
+        sum += y.Coord[k];
+    }
+    for (int k = 1; k <= m_N; ++k) {
+        y.Coord[k] /= sum;
+    }
+    return y;
+}
+
+bool TSlabWalk::followAll(const TVertex& u, const TTightSet& z) {
+    const int n = m_N;
+    // With g_k the rate at which log w_k changes, a direction keeps every tight bound
+    // w_p <= v * w_q exactly when g_p <= g_q. Modulo a common rate these directions form a cone
+    // whose edges are the indicators of the item sets G that contain q with every p they hold
+    // (no tight bound from G to the rest), where G and the rest are each connected by tight
+    // bounds (the equalities inside them leave one free ratio). The edge scales G against the
+    // rest; w_i / w_j grows on it when i is in G and j is not.
+    std::array<unsigned, MaxItems + 1> linked{};
+    std::array<unsigned, MaxItems + 1> above{};
+    for (int k = 1; k <= n; ++k) {
+        if (!(u.Coord[k] > 0.0)) {
+            return false; // zero items at a degenerate vertex: edges of another kind
+        }
+    }
+    forEachRatio(z, [&](int p, int q) {
+        linked[p] |= 1U << q;
+        linked[q] |= 1U << p;
+        above[p] |= 1U << q;
+    });
+    const unsigned all = ((1U << n) - 1U) << 1;
+    const auto connected = [&](unsigned set) {
+        unsigned reached = set & (~set + 1U);
+        for (unsigned grew = reached; grew != 0;) {
+            unsigned next = reached;
+            for (unsigned rest = grew; rest != 0; rest &= rest - 1) {
+                next |= linked[std::countr_zero(rest)] & set;
+            }
+            grew = next & ~reached;
+            reached = next;
+        }
+        return reached == set;
+    };
+    const unsigned others = all & ~(1U << m_I) & ~(1U << m_J);
+    // Every subset of the other items, with i in G and j outside.
+    for (unsigned extra = others;; extra = (extra - 1U) & others) {
+        const unsigned growing = extra | (1U << m_I);
+        const unsigned kept = all & ~growing;
+        bool closed = true;
+        for (unsigned rest = growing; rest != 0 && closed; rest &= rest - 1) {
+            closed = (above[std::countr_zero(rest)] & kept) == 0;
+        }
+        if (closed && connected(growing) && connected(kept)) {
+            double best = TightSet::Infinity;
+            for (unsigned ps = growing; ps != 0; ps &= ps - 1) {
+                const int p = std::countr_zero(ps);
+                for (unsigned qs = kept; qs != 0; qs &= qs - 1) {
+                    const int q = std::countr_zero(qs);
+                    const double v = m_Slab[q][p];
+                    if (v != TightSet::Infinity) {
+                        best = std::min(best, v * u.Coord[q] / u.Coord[p]);
+                    }
+                }
+            }
+            if (best == TightSet::Infinity || !(best > 1.0)) {
+                return false;
+            }
+            const TVertex y = scaled(u, growing, best);
+            record(y, tightAt(y));
+        }
+        if (extra == 0) {
+            break;
         }
     }
     return true;
@@ -182,17 +298,7 @@ bool TSlabWalk::follow(const TVertex& u, const TTightSet& z, int a, int b) {
     // stay and those from kept to growing items fall, so the bounds slack at u stay slack; of
     // the bounds from growing to kept items only the one reached may be tight at the end, or
     // the end is degenerate.
-    TVertex y = u;
-    double sum = 0.0;
-    for (int k = 1; k <= n; ++k) {
-        if (((growing >> k) & 1U) != 0) {
-            y.Coord[k] *= best;
-        }
-        sum += y.Coord[k];
-    }
-    for (int k = 1; k <= n; ++k) {
-        y.Coord[k] /= sum;
-    }
+    const TVertex y = scaled(u, growing, best);
     for (unsigned ps = growing; ps != 0; ps &= ps - 1) {
         const int p = std::countr_zero(ps);
         for (unsigned qs = kept; qs != 0; qs &= qs - 1) {
@@ -200,7 +306,10 @@ bool TSlabWalk::follow(const TVertex& u, const TTightSet& z, int a, int b) {
             const double v = m_Slab[q][p];
             if (v != TightSet::Infinity && (p != hitP || q != hitQ) &&
                 TightSet::side(y.Coord[p], v * y.Coord[q]) >= 0) {
-                return false;
+                // A second bound reached at the same point: a degenerate vertex, known by all
+                // the bounds tight at it.
+                record(y, tightAt(y));
+                return true;
             }
         }
     }

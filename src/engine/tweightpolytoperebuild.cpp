@@ -354,16 +354,15 @@ bool TWeightPolytope::loosenBySlab(int n, int i, int j, double s) {
 
 // The set P of the current vertex list is P(others) cut by c: w_i <= s * w_j, and the new set
 // is P(others) cut by c': w_i <= s' * w_j, s' = system[j][i] > s. Its vertices are P's off the
-// face F of P on c, and those of the slab S = P(others) cut by s <= r <= s', r = w_i / w_j, off
-// F. When every vertex of F has exactly n - 1 tight bounds, w_j > 0 on S (a point of S with
-// w_j = 0 has w_i = 0 and gives F a vertex with both zero, which is not simple), so r is
+// face F of P on c, those of F that are vertices of P(others), and those of the slab
+// S = P(others) cut by s <= r <= s', r = w_i / w_j, off F. When w_i, w_j > 0 at every vertex of
+// F, w_j > 0 on S (a point of S with w_j = 0 has w_i = 0, and so would a vertex of F), so r is
 // linear-fractional on S, and from every vertex z of S off F a path of edges on which r falls
-// leads to F. It enters F at some x along the one edge of S at x that leaves F (the n - 2 bounds
-// besides c stay tight on it). Walked backwards from the ends of those edges along edges on
-// which r grows, such paths reach every z. No vertex of F is a vertex of the new set: each lies
-// inside its edge of P(others) across c. Returns false, with the vertex list as it was, when
-// the walk meets a vertex that is not simple; m_System then holds others with c, which
-// defines the same set as before.
+// leads to F. Walked backwards from F along edges on which r grows, such paths reach every z.
+// A vertex of F with n - 1 tight bounds lies inside its edge of P(others) across c; a
+// degenerate one may be a vertex of P(others) itself. Returns false, with the vertex list as it
+// was, when the walk cannot follow the edges at some vertex (zero items there); m_System then
+// holds others with c, which defines the same set as before.
 bool TWeightPolytope::loosenAlongEdges(int n, int i, int j, double s, const TRatioMatrix& system) {
     TRatioMatrix before = system;
     before[j][i] = s;
@@ -394,8 +393,8 @@ bool TWeightPolytope::loosenAlongEdges(int n, int i, int j, double s, const TRat
             continue;
         }
         TTightSet z = m_Tight[k];
-        if (TightSet::count(z) != n - 1 || !TightSet::has(z, upper) || TightSet::has(z, lower) ||
-            !(w[i] > 0.0) || !(w[j] > 0.0) || TightSet::side(w[i], loosened * w[j]) >= 0) {
+        if (!TightSet::has(z, upper) || TightSet::has(z, lower) || !(w[i] > 0.0) || !(w[j] > 0.0) ||
+            TightSet::side(w[i], loosened * w[j]) >= 0) {
             return false;
         }
         TightSet::put(z, upper, false);
@@ -403,20 +402,24 @@ bool TWeightPolytope::loosenAlongEdges(int n, int i, int j, double s, const TRat
         if (!sc.Walk.leaveFace(m_Vertices[k], z)) {
             return false;
         }
-        sc.OnFacet[k] = 1;
+        // A vertex of F with n - 1 tight bounds lies inside its edge across c; a degenerate
+        // one stays a vertex where the other bounds tight at it fix it alone.
+        sc.OnFacet[k] =
+            TightSet::count(m_Tight[k]) == n - 1 || !isVertex(m_Vertices[k], n, system) ? 1 : 2;
     }
     if (!sc.Walk.walk()) {
         return false;
     }
     std::size_t kept = 0;
     for (std::size_t k = 0; k < m_Vertices.size(); ++k) {
-        if (sc.OnFacet[k] != 0) {
+        if (sc.OnFacet[k] == 1) {
             continue;
         }
         if (kept != k) {
             m_Vertices[kept] = m_Vertices[k];
             m_Tight[kept] = m_Tight[k];
         }
+        TightSet::put(m_Tight[kept], upper, false); // c' is slack on the near side of it
         ++kept;
     }
     m_Vertices.resize(kept);

@@ -129,3 +129,48 @@ INSTANTIATE_TEST_SUITE_P(Engine, DenseDrags,
                          [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
+
+// A bound through a vertex of the set the other bounds leave: that vertex has one tight bound
+// more than it needs, stays a vertex when the bound is loosened, and its edges beyond the
+// bound are found from it.
+TEST(DenseDrags, LooseningABoundThroughAVertexKeepsIt) {
+    int cases = 0;
+    for (int n = 3; n <= 5; ++n) {
+        for (int criterion = 0; criterion < 2; ++criterion) {
+            std::mt19937 rng(static_cast<unsigned>(104729 * n + criterion));
+            const TRatioMatrix all = denseStatements(rng, n, false);
+            const int i = 1;
+            const int j = 2;
+            TRatioMatrix others = all;
+            others[j][i] = NoBound;
+            TWeightPolytope without;
+            without.RebuildFrom(n, others);
+            const double lowest = without.LowerRatio(j, i);
+            const double highest = without.UpperRatio(j, i);
+            for (const TVertex& v : without.Vertices()) {
+                const double r = v.Coord[i] / v.Coord[j];
+                if (!(r > lowest * 1.01 && r < highest / 1.01)) {
+                    continue;
+                }
+                SCOPED_TRACE("n " + std::to_string(n) + " criterion " + std::to_string(criterion) +
+                             " ratio " + std::to_string(r));
+                TRatioMatrix through = others;
+                through[j][i] = r;
+                TWeightPolytope p;
+                p.RebuildFrom(n, through);
+                ASSERT_EQ(p.AppliedBound(j, i), r);
+                for (const int pixels : {1, 5}) {
+                    TWeightPolytope loosened = p;
+                    setConstraint(loosened, i, j, r * std::pow(Pixel, pixels));
+                    const std::vector<Point> exact = bruteForceVertices(n, appliedBounds(loosened));
+                    ASSERT_EQ(compareSortedSets(vertexPoints(loosened), exact), "");
+                    TWeightPolytope cut = loosened;
+                    cut.AddRatioBound(i, j, r);
+                    ASSERT_EQ(compareSortedSets(vertexPoints(cut), vertexPoints(p)), "");
+                }
+                ++cases;
+            }
+        }
+    }
+    EXPECT_GT(cases, 10);
+}
