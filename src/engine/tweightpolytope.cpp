@@ -189,12 +189,16 @@ void TWeightPolytope::AddRatioBound(int i, int j, double v) {
         return;
     }
     const double before = m_State.Upper[j][i];
+    const TRatioMatrix upperBefore = m_State.Upper;
     const double bound = m_State.apply(i, j, v);
     if (bound >= before) {
         return; // implied by the bounds in force: the set is unchanged
     }
     if (m_Route == TVertexRoute::DoubleDescription) {
-        cutDoubleDescription(i, j, bound);
+        if (!swapInOrKeep(upperBefore, m_State.Upper, !m_LastChangeCut)) {
+            cutDoubleDescription(i, j, bound);
+        }
+        m_LastChangeCut = true;
     } else {
         cutPathTree(i, j, bound);
     }
@@ -211,6 +215,41 @@ void TWeightPolytope::FreeVertices() {
     m_Vertices.shrink_to_fit();
     m_Tight.clear();
     m_Tight.shrink_to_fit();
+    m_Kept = TKeptSet{};
+}
+
+bool TWeightPolytope::swapInOrKeep(const TRatioMatrix& upperNow, const TRatioMatrix& upperNext,
+                                   bool keep) {
+    const int n = m_State.ItemCount;
+    // Closures of one set reached along different chains differ by a few units in the last
+    // place (the same slack RebuildFrom allows).
+    constexpr double slack = 1e-12;
+    bool same = m_Kept.ItemCount == n;
+    for (int r = 1; r <= n && same; ++r) {
+        for (int c = 1; c <= n && same; ++c) {
+            const double a = m_Kept.Upper[r][c];
+            const double b = upperNext[r][c];
+            same = r == c || a == b ||
+                   (a != TightSet::Infinity && b != TightSet::Infinity && a <= b * (1.0 + slack) &&
+                    a >= b * (1.0 - slack));
+        }
+    }
+    if (same) {
+        m_Vertices.swap(m_Kept.Vertices);
+        m_Tight.swap(m_Kept.Tight);
+        std::swap(m_System, m_Kept.System);
+        m_Kept.Upper = upperNow;
+        return true;
+    }
+    if (!keep) {
+        return false;
+    }
+    m_Kept.ItemCount = n;
+    m_Kept.Upper = upperNow;
+    m_Kept.System = m_System;
+    m_Kept.Vertices = m_Vertices;
+    m_Kept.Tight = m_Tight;
+    return false;
 }
 
 void TWeightPolytope::cutDoubleDescription(int i, int j, double v) {

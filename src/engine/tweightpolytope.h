@@ -111,7 +111,26 @@ private:
     // others.
     bool loosenAlongEdges(int n, int i, int j, double s, const TRatioMatrix& system);
 
+    // A set the vertex list held before, identified by its closure, with its tight sets and the
+    // system they refer to: a drag back to it swaps it in instead of computing it again.
+    struct TKeptSet {
+        int ItemCount = -1;
+        TRatioMatrix Upper{};
+        TRatioMatrix System{};
+        std::vector<TVertex> Vertices;
+        std::vector<TTightSet> Tight;
+    };
+    // The current set (closure upperNow) is about to become the one with closure upperNext.
+    // When that is the kept set it is swapped in, the current one kept, and true returned;
+    // otherwise false, and the current set is kept (copied) when `keep` says so.
+    bool swapInOrKeep(const TRatioMatrix& upperNow, const TRatioMatrix& upperNext, bool keep);
+
     TVertexRoute m_Route = TVertexRoute::DoubleDescription;
+    TKeptSet m_Kept;
+    // Whether the last change of the set was a cut. A run of cuts (statements added one by one)
+    // keeps only the set it started from; a loosening, or a cut after one, keeps the set it
+    // leaves, which is where a drag goes back to.
+    bool m_LastChangeCut = false;
     TRatioState m_State;
     // The constraint system the vertex list and tight sets are exact for: a subset of bounds
     // (value per ordered pair, infinity where none) that defines the same set as Applied.

@@ -236,7 +236,9 @@ void TWeightPolytope::RebuildFrom(int n, const TRatioMatrix& stated) {
     }
 
     if (current && !looser) {
-        if (tighter) {
+        const bool cut = tighter && !swapInOrKeep(m_State.Upper, next.Upper, !m_LastChangeCut);
+        m_LastChangeCut = m_LastChangeCut || tighter;
+        if (cut) {
             TRatioState running = m_State;
             for (int i = 1; i <= n; ++i) {
                 for (int j = 1; j <= n; ++j) {
@@ -255,6 +257,11 @@ void TWeightPolytope::RebuildFrom(int n, const TRatioMatrix& stated) {
     // set, that is the bound being dragged outwards, and only the slab beyond it is new. Other
     // applied values may differ too where they are implied either way (a redundant bar end
     // dragged inwards is only stored, the replay applies it).
+    m_LastChangeCut = false;
+    if (current && swapInOrKeep(m_State.Upper, next.Upper, true)) {
+        m_State = next;
+        return;
+    }
     std::pair<int, int> changed{0, 0};
     for (int i = 1; i <= n && current && changed.first == 0; ++i) {
         for (int j = 1; j <= n; ++j) {
