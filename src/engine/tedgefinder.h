@@ -24,9 +24,24 @@ private:
         std::size_t Vertex;
         int Next;
     };
-    std::vector<int> m_Heads;
-    std::vector<std::uint64_t> m_Filter;
-    std::vector<TEntry> m_Entries;
+    // The sets of simple vertices with one bit dropped, by hash, with a bit filter in front.
+    struct TTable {
+        std::vector<int> Heads;
+        std::vector<std::uint64_t> Filter;
+        std::vector<TEntry> Entries;
+        void build(const std::vector<TTightSet>& tight, const std::vector<std::size_t>& vertices,
+                   int simple);
+        // Calls f(vertex) for every entry with this key.
+        template <typename F> void probe(const TTightSet& key, F&& f) const;
+    };
+    // Pairs of the degenerate vertices `degenerate` with the simple ones in `table` (of which
+    // there are `simpleCount`); plusSide says which side the degenerate vertices are on.
+    void pairDegenerate(const std::vector<TTightSet>& tight,
+                        const std::vector<std::size_t>& degenerate, const TTable& table,
+                        const std::vector<std::size_t>& simpleSide, bool plusSide, int n,
+                        std::vector<TPair>& out);
+    TTable m_PlusTable;
+    TTable m_MinusTable;
     std::vector<std::size_t> m_SimplePlus;
     std::vector<std::size_t> m_OtherPlus;
     std::vector<std::size_t> m_SimpleMinus;
