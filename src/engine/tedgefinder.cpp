@@ -8,8 +8,9 @@
 
 // The pair test counts common tight bounds; without a popcount instruction in the baseline
 // instruction set, std::popcount is a library call that dominates the search. A second copy of
-// find compiled for processors that have one is chosen when the program loads.
-#if defined(__x86_64__) && defined(__GNUC__) && defined(__linux__)
+// find compiled for processors that have one is chosen when the program loads. (GCC only:
+// Clang wants the attribute on every declaration, and callers in other files miss the copies.)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__linux__)
 #define KELVRA_POPCOUNT_CLONES __attribute__((target_clones("popcnt", "default")))
 #else
 #define KELVRA_POPCOUNT_CLONES
