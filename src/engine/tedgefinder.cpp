@@ -18,18 +18,6 @@
 
 namespace {
 
-std::size_t hashKey(const TTightSet& z) {
-    std::uint64_t h = z.Low * 0x9E3779B97F4A7C15ULL ^ (z.High + 0x632BE59BD9B4E019ULL);
-    h ^= h >> 29;
-    h *= 0xBF58476D1CE4E5B9ULL;
-    h ^= h >> 32;
-    return static_cast<std::size_t>(h);
-}
-
-bool sameKey(const TTightSet& a, const TTightSet& b) {
-    return a.Low == b.Low && a.High == b.High;
-}
-
 // Calls f(key) for every set obtained by removing one bit from z.
 template <typename F> void forEachDrop(const TTightSet& z, F&& f) {
     for (std::uint64_t rest = z.Low; rest != 0; rest &= rest - 1) {
@@ -54,7 +42,7 @@ void TEdgeFinder::TTable::build(const std::vector<TTightSet>& tight,
     Entries.reserve(entries);
     for (const std::size_t v : vertices) {
         forEachDrop(tight[v], [&](const TTightSet& key) {
-            const std::size_t h = hashKey(key);
+            const std::size_t h = TightSet::hash(key);
             const std::size_t b = h & (buckets - 1);
             const std::size_t f = (h >> 20) & (filterBits - 1);
             Filter[f / 64] |= std::uint64_t{1} << (f % 64);
@@ -65,14 +53,14 @@ void TEdgeFinder::TTable::build(const std::vector<TTightSet>& tight,
 }
 
 template <typename F> void TEdgeFinder::TTable::probe(const TTightSet& key, F&& f) const {
-    const std::size_t h = hashKey(key);
+    const std::size_t h = TightSet::hash(key);
     const std::size_t filterBits = Filter.size() * 64;
     const std::size_t fi = (h >> 20) & (filterBits - 1);
     if (((Filter[fi / 64] >> (fi % 64)) & 1U) == 0) {
         return;
     }
     for (int e = Heads[h & (Heads.size() - 1)]; e >= 0; e = Entries[e].Next) {
-        if (sameKey(Entries[e].Key, key)) {
+        if (TightSet::same(Entries[e].Key, key)) {
             f(Entries[e].Vertex);
         }
     }
@@ -160,7 +148,7 @@ void TEdgeFinder::pairDegenerate(const std::vector<TTightSet>& tight,
                 // The key lies in Z(s) and Z(d), so it is their common set: all of Z(s) in Z(d)
                 // would make s and d the same point.
                 const TTightSet common = TightSet::both(zd, tight[s]);
-                if (sameKey(common, key) && TightSet::isEdge(common, n)) {
+                if (TightSet::same(common, key) && TightSet::isEdge(common, n)) {
                     emit(d, s);
                 }
             });

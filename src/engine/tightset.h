@@ -46,6 +46,18 @@ inline int count(const TTightSet& z) {
     return std::popcount(z.Low) + std::popcount(z.High);
 }
 
+// A tight set as the key of an open-addressing table: equality and a well-mixed hash.
+inline bool same(const TTightSet& a, const TTightSet& b) {
+    return a.Low == b.Low && a.High == b.High;
+}
+inline std::size_t hash(const TTightSet& z) {
+    std::uint64_t h = z.Low * 0x9E3779B97F4A7C15ULL ^ (z.High + 0x632BE59BD9B4E019ULL);
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ULL;
+    h ^= h >> 32;
+    return static_cast<std::size_t>(h);
+}
+
 // +1 when lhs > rhs, -1 when lhs < rhs, 0 when they agree within RelativeTolerance of their
 // sum (both are >= 0 here: a weight and a bound times a weight).
 inline signed char side(double lhs, double rhs) {

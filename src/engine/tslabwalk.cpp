@@ -7,18 +7,6 @@
 
 namespace {
 
-std::size_t hashKey(const TTightSet& z) {
-    std::uint64_t h = z.Low * 0x9E3779B97F4A7C15ULL ^ (z.High + 0x632BE59BD9B4E019ULL);
-    h ^= h >> 29;
-    h *= 0xBF58476D1CE4E5B9ULL;
-    h ^= h >> 32;
-    return static_cast<std::size_t>(h);
-}
-
-bool sameKey(const TTightSet& a, const TTightSet& b) {
-    return a.Low == b.Low && a.High == b.High;
-}
-
 // Calls f(i, j) for every ratio bit (i, j) set in z.
 template <typename F> void forEachRatio(const TTightSet& z, F&& f) {
     for (std::uint64_t low = z.Low >> MaxItems; low != 0; low &= low - 1) {
@@ -54,12 +42,12 @@ void TSlabWalk::reset(int n, int i, int j, const TRatioMatrix& slab) {
 
 std::ptrdiff_t TSlabWalk::find(const TTightSet& z) const {
     const std::size_t mask = m_Table.size() - 1;
-    for (std::size_t b = hashKey(z) & mask;; b = (b + 1) & mask) {
+    for (std::size_t b = TightSet::hash(z) & mask;; b = (b + 1) & mask) {
         const std::int64_t e = m_Table[b];
         if (e < 0) {
             return -1;
         }
-        if (sameKey(m_Tight[static_cast<std::size_t>(e)], z)) {
+        if (TightSet::same(m_Tight[static_cast<std::size_t>(e)], z)) {
             return static_cast<std::ptrdiff_t>(e);
         }
     }
@@ -72,7 +60,7 @@ void TSlabWalk::insert(const TVertex& w, const TTightSet& z) {
         m_Table.assign(m_Table.size() * 2, -1);
         const std::size_t mask = m_Table.size() - 1;
         for (std::size_t k = 0; k < m_Tight.size(); ++k) {
-            std::size_t b = hashKey(m_Tight[k]) & mask;
+            std::size_t b = TightSet::hash(m_Tight[k]) & mask;
             while (m_Table[b] >= 0) {
                 b = (b + 1) & mask;
             }
@@ -81,7 +69,7 @@ void TSlabWalk::insert(const TVertex& w, const TTightSet& z) {
         return;
     }
     const std::size_t mask = m_Table.size() - 1;
-    std::size_t b = hashKey(z) & mask;
+    std::size_t b = TightSet::hash(z) & mask;
     while (m_Table[b] >= 0) {
         b = (b + 1) & mask;
     }
