@@ -17,30 +17,8 @@ TAlternative::TAlternative(TNet* owner, TLevel* column, int x, int y, const QStr
     m_kindName = QStringLiteral("Alternative");
     m_intervalBar->setBrushColor(YellowColor);
 
-    QString display;
-    std::string key;
-    if (name.isEmpty()) {
-        QString entered;
-        if (!PromptName(entered)) {
-            discard();
-            return;
-        }
-        key = owner->newNodeKey('A');
-        owner->model()->AddAlternative(key, entered.toStdString());
-        display = entered;
-    } else {
-        key = name.toStdString();
-        if (AhpObject* a = owner->model()->FindAlternative(key))
-            display = QString::fromStdString(a->Caption);
-    }
-    const QString error = owner->nodeKeyError(QString::fromStdString(key));
-    setObjectName(QString::fromStdString(key));
-    if (!error.isEmpty()) {
-        discard();
-        showPlainMessage(owner, error);
+    if (!TakeName(name, 'A'))
         return;
-    }
-    SetDisplayName(display);
     owner->JoinAlternative(this);
     owner->alternativesChanged();
     createLinkItems(QString::number(owner->takeNodeNumber()));

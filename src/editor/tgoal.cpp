@@ -28,30 +28,8 @@ TGoal::TGoal(TNet* owner, TLevel* column, int x, int y, const QString& name)
     if (!m_barShown)
         setWeightBarShown(false);
 
-    QString display;
-    std::string key;
-    if (name.isEmpty()) {
-        QString entered;
-        if (!PromptName(entered)) {
-            discard();
-            return;
-        }
-        key = owner->newNodeKey('G');
-        owner->model()->AddGoal(key, entered.toStdString());
-        display = entered;
-    } else {
-        key = name.toStdString();
-        if (AhpGoal* g = owner->model()->FindGoal(key))
-            display = QString::fromStdString(g->Caption);
-    }
-    const QString error = owner->nodeKeyError(QString::fromStdString(key));
-    setObjectName(QString::fromStdString(key));
-    if (!error.isEmpty()) {
-        discard();
-        showPlainMessage(owner, error);
+    if (!TakeName(name, 'G'))
         return;
-    }
-    SetDisplayName(display);
     owner->registerGoal(this);
     createLinkItems(objectName());
     SetUpperValue(1);

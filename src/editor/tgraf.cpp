@@ -261,6 +261,40 @@ void TGraf::SetLowerValue(double v) {
         item->SetValue(v <= lowerThreshold() ? 0.0 : v);
 }
 
+bool TGraf::TakeName(const QString& name, char kind) {
+    AhpHierarchy* model = m_net->model();
+    QString display;
+    std::string key;
+    if (name.isEmpty()) {
+        QString entered;
+        if (!PromptName(entered)) {
+            discard();
+            return false;
+        }
+        key = m_net->newNodeKey(kind);
+        if (kind == 'G')
+            model->AddGoal(key, entered.toStdString());
+        else
+            model->AddAlternative(key, entered.toStdString());
+        display = entered;
+    } else {
+        key = name.toStdString();
+        const AhpObject* object = kind == 'G' ? static_cast<const AhpObject*>(model->FindGoal(key))
+                                              : model->FindAlternative(key);
+        if (object)
+            display = QString::fromStdString(object->Caption);
+    }
+    const QString error = m_net->nodeKeyError(QString::fromStdString(key));
+    setObjectName(QString::fromStdString(key));
+    if (!error.isEmpty()) {
+        discard();
+        showPlainMessage(m_net, error);
+        return false;
+    }
+    SetDisplayName(display);
+    return true;
+}
+
 void TGraf::discard() {
     hide();
     m_safeArea->hide();

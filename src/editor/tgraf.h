@@ -98,6 +98,11 @@ protected:
     void createLinkItems(const QString& suffix);
     // A node whose naming failed: its column lets it go and it stays out of every list.
     void discard();
+    // Names a node being created: with an empty name the user is asked for a caption and a new
+    // key of the kind ('G' criterion, 'A' alternative) is added to the model; otherwise the node
+    // shows the model object with that key. False, the node discarded, when the user cancels
+    // or the key is refused (the reason shown).
+    bool TakeName(const QString& name, char kind);
     void setNameItem(const QString& name);
 
 public:
