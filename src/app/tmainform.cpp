@@ -359,6 +359,8 @@ void TMainForm::setCurrentStatementWindow(TConstraintForm* w) {
 QList<TNet*> TMainForm::modelWindows() const {
     QList<TNet*> nets;
     for (QMdiSubWindow* sub : m_mdiArea->subWindowList(QMdiArea::CreationOrder)) {
+        if (sub == m_dyingSubWindow)
+            continue;
         if (auto* net = qobject_cast<TNet*>(sub->widget()))
             nets.append(net);
     }
@@ -367,7 +369,7 @@ QList<TNet*> TMainForm::modelWindows() const {
 
 TNet* TMainForm::activeModelWindow() const {
     // currentSubWindow() stays set while a floating tool window has the focus.
-    if (QMdiSubWindow* sub = m_mdiArea->currentSubWindow()) {
+    if (QMdiSubWindow* sub = m_mdiArea->currentSubWindow(); sub && sub != m_dyingSubWindow) {
         if (auto* net = qobject_cast<TNet*>(sub->widget()))
             return net;
     }
@@ -388,7 +390,11 @@ QMdiSubWindow* TMainForm::addModelWindow(TNet* net) {
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowTitle(net->caption());
     sub->setWindowIcon(TKelvraIcons::Program());
-    connect(sub, &QObject::destroyed, this, [this] { UpdateMenuItems(); });
+    connect(sub, &QObject::destroyed, this, [this](QObject* dying) {
+        m_dyingSubWindow = dying;
+        UpdateMenuItems();
+        m_dyingSubWindow = nullptr;
+    });
     // The child frame is sized around the model window's own client size before it is shown:
     // showing activates it, and the model window then places its result windows below it.
     const QMargins frame = sub->contentsMargins();

@@ -132,6 +132,9 @@ private:
     static TMainForm* s_instance;
 
     bool m_destroying = false;
+    // A child frame whose destruction is being reported: still in the area's list, but no
+    // longer a QMdiSubWindow, so the window lists pass over it.
+    const QObject* m_dyingSubWindow = nullptr;
     quint8 m_toolMode = tmAlternative;
     QPointer<TConstraintForm> m_statementWindow;
     QMdiArea* m_mdiArea = nullptr;
