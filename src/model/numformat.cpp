@@ -79,24 +79,32 @@ std::optional<std::string_view> LineNumberScanner::nextToken() {
     return token;
 }
 
-bool LineNumberScanner::readInt(int& value) {
+std::optional<std::pair<std::string_view, std::string_view>> LineNumberScanner::nextNumberToken() {
     const auto token = nextToken();
     if (!token)
-        return false;
+        return std::nullopt;
     std::string_view digits = *token;
     if (digits.size() > 1 && digits.front() == '+' && digits[1] != '-')
         digits.remove_prefix(1);
+    return std::pair{*token, digits};
+}
+
+bool LineNumberScanner::readInt(int& value) {
+    const auto number = nextNumberToken();
+    if (!number)
+        return false;
+    const auto [token, digits] = *number;
     int v = 0;
     const auto res = std::from_chars(digits.data(), digits.data() + digits.size(), v);
     if (res.ec == std::errc::result_out_of_range) {
-        m_error = quoted(*token) + " is out of range";
+        m_error = quoted(token) + " is out of range";
         return false;
     }
     if (res.ec != std::errc() || res.ptr != digits.data() + digits.size()) {
         double real = 0;
         const auto asReal = std::from_chars(digits.data(), digits.data() + digits.size(), real);
         const bool isReal = asReal.ec == std::errc() && asReal.ptr == digits.data() + digits.size();
-        m_error = quoted(*token) + (isReal ? " is not an integer" : " is not a number");
+        m_error = quoted(token) + (isReal ? " is not an integer" : " is not a number");
         return false;
     }
     value = v;
@@ -104,24 +112,22 @@ bool LineNumberScanner::readInt(int& value) {
 }
 
 bool LineNumberScanner::readReal(double& value) {
-    const auto token = nextToken();
-    if (!token)
+    const auto number = nextNumberToken();
+    if (!number)
         return false;
-    std::string_view digits = *token;
-    if (digits.size() > 1 && digits.front() == '+' && digits[1] != '-')
-        digits.remove_prefix(1);
+    const auto [token, digits] = *number;
     double v = 0;
     const auto res = std::from_chars(digits.data(), digits.data() + digits.size(), v);
     if (res.ec == std::errc::result_out_of_range) {
-        m_error = quoted(*token) + " is out of range";
+        m_error = quoted(token) + " is out of range";
         return false;
     }
     if (res.ec != std::errc() || res.ptr != digits.data() + digits.size()) {
-        m_error = quoted(*token) + " is not a number";
+        m_error = quoted(token) + " is not a number";
         return false;
     }
     if (!std::isfinite(v)) {
-        m_error = quoted(*token) + " is not a finite number";
+        m_error = quoted(token) + " is not a finite number";
         return false;
     }
     value = v;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // Width of a statement value: sign position, d.dddddddddddddd (15 significant digits),
 // "E", exponent sign and four exponent digits.
@@ -38,6 +39,8 @@ public:
 
 private:
     std::optional<std::string_view> nextToken();
+    // The next token and its digits without a leading '+' (from_chars takes none).
+    std::optional<std::pair<std::string_view, std::string_view>> nextNumberToken();
 
     std::string_view m_rest;
     std::string m_error;
