@@ -1,5 +1,7 @@
 #include "support_editor.h"
 
+#include "gui_support.h"
+
 #include "app/tmainform.h"
 #include "editor/tnet.h"
 
@@ -126,18 +128,11 @@ void moveOver(QWidget* w, QPoint pos) {
 }
 
 TMainForm* mainForm() {
-    static TMainForm* main = nullptr;
-    if (!main) {
-        main = new TMainForm();
-        main->resize(1200, 800);
-        main->show();
-    }
-    return main;
+    return sharedMainForm();
 }
 
 void processDeferred() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
+    processDeferredDeletes();
 }
 
 void closeAllModelWindows() {

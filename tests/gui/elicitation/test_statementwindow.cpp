@@ -28,44 +28,32 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "gui_support.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace {
 
-TMainForm* mainWindow() {
-    static TMainForm* main = nullptr;
-    if (!main) {
-        main = new TMainForm();
-        main->resize(1200, 800);
-        main->show();
-    }
-    return main;
-}
-
-void processDeferred() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
 
 // A model window on the main window, showing `model`.
 struct ModelWindow {
     TNet* net;
     explicit ModelWindow(std::unique_ptr<AhpHierarchy> model) {
         net = new TNet(std::move(model));
-        mainWindow()->addModelWindow(net);
+        sharedMainForm()->addModelWindow(net);
         net->show();
     }
     ~ModelWindow() {
         if (TConstraintForm* c = TConstraintForm::Current())
             c->close();
-        if (QMdiSubWindow* sub = mainWindow()->subWindowOf(net)) {
+        if (QMdiSubWindow* sub = sharedMainForm()->subWindowOf(net)) {
             net->setModified(false);
             sub->setAttribute(Qt::WA_DeleteOnClose);
             delete sub;
         }
-        processDeferred();
+        processDeferredDeletes();
     }
     TGoal* node(const char* key) const { return qobject_cast<TGoal*>(net->FindNodeControl(key)); }
 };
@@ -77,7 +65,7 @@ QPoint centre(QWidget* w) {
 } // namespace
 
 TEST(StatementWindowInProgram, OpenedByWeightingClickAndDoubleClick) {
-    TMainForm* main = mainWindow();
+    TMainForm* main = sharedMainForm();
     ModelWindow mw(makeModel(3, 2));
     TGoal* top = mw.node("G0");
     TGoal* leaf = mw.node("G1");
@@ -109,7 +97,7 @@ TEST(StatementWindowInProgram, OpenedByWeightingClickAndDoubleClick) {
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, first.data());
     EXPECT_FALSE(firstLocal);
-    processDeferred();
+    processDeferredDeletes();
     EXPECT_FALSE(first);
     EXPECT_EQ(second->windowTitle(), QStringLiteral("Ratings for C1"));
     EXPECT_EQ(main->CurrentStatementWindow(), second);
@@ -117,14 +105,14 @@ TEST(StatementWindowInProgram, OpenedByWeightingClickAndDoubleClick) {
 
     // DONE closes it.
     second->doneButton()->click();
-    processDeferred();
+    processDeferredDeletes();
     EXPECT_EQ(TConstraintForm::Current(), nullptr);
     EXPECT_EQ(main->CurrentStatementWindow(), nullptr);
 }
 
 TEST(StatementWindowInProgram, NothingToWeighWithFewerThanTwoChildren) {
     ModelWindow mw(makeModel(2, 1));
-    mainWindow()->setToolMode(tmWeighting);
+    sharedMainForm()->setToolMode(tmWeighting);
     TGoal* leaf = mw.node("G1"); // one alternative below it
     QTest::mouseClick(leaf, Qt::LeftButton, {}, centre(leaf));
     QTest::mouseDClick(leaf, Qt::LeftButton, {}, centre(leaf));
@@ -136,7 +124,7 @@ TEST(StatementWindowInProgram, NothingToWeighWithFewerThanTwoChildren) {
 
 TEST(StatementWindowInProgram, DragRefreshesResultWindowsAndNodes) {
     ModelWindow mw(makeModel(3, 3));
-    mainWindow()->setToolMode(tmWeighting);
+    sharedMainForm()->setToolMode(tmWeighting);
     // Distinct ratings so that the value intervals at the top depend on the weights.
     AhpHierarchy* model = mw.net->model();
     for (int c = 1; c <= 3; ++c)
@@ -179,12 +167,12 @@ TEST(StatementWindowInProgram, DragRefreshesResultWindowsAndNodes) {
 TEST(StatementWindowInProgram, WindowsStayOnTheAvailableScreen) {
     // Ten children: 45 bars, taller than the screen.
     ModelWindow mw(makeModel(10, 4));
-    mainWindow()->setToolMode(tmWeighting);
+    sharedMainForm()->setToolMode(tmWeighting);
     TGoal* top = mw.node("G0");
     QTest::mouseClick(top, Qt::LeftButton, {}, centre(top));
     TConstraintForm* form = TConstraintForm::Current();
     ASSERT_NE(form, nullptr);
-    const QRect screen = mainWindow()->availableScreenGeometry();
+    const QRect screen = sharedMainForm()->availableScreenGeometry();
     for (QWidget* w : {static_cast<QWidget*>(form), static_cast<QWidget*>(form->localWeights()),
                        static_cast<QWidget*>(mw.net->weightForm()),
                        static_cast<QWidget*>(mw.net->dominanceForm())}) {
@@ -205,7 +193,7 @@ TEST(StatementWindowInProgram, WindowsStayOnTheAvailableScreen) {
 }
 
 TEST(StatementWindowInProgram, ClosingKeepsTheWeightingMode) {
-    TMainForm* main = mainWindow();
+    TMainForm* main = sharedMainForm();
     ModelWindow mw(makeModel(3, 2));
     main->Weighting1Click(); // the weighting tool window replaces the model tool window
     ASSERT_EQ(main->ToolMode(), tmWeighting);
@@ -214,7 +202,7 @@ TEST(StatementWindowInProgram, ClosingKeepsTheWeightingMode) {
     QTest::mouseClick(top, Qt::LeftButton, {}, centre(top));
     ASSERT_NE(TConstraintForm::Current(), nullptr);
     TConstraintForm::Current()->doneButton()->click();
-    processDeferred();
+    processDeferredDeletes();
     EXPECT_EQ(main->ToolMode(), tmWeighting);
     EXPECT_FALSE(main->modelToolBar()->isVisible());
     // So the next click opens the next criterion's window.
@@ -225,7 +213,7 @@ TEST(StatementWindowInProgram, ClosingKeepsTheWeightingMode) {
 
 TEST(StatementWindowInProgram, PrintsAndCopiesThroughItsOwnPainting) {
     ModelWindow mw(makeModel(3, 2));
-    mainWindow()->setToolMode(tmWeighting);
+    sharedMainForm()->setToolMode(tmWeighting);
     TGoal* top = mw.node("G0");
     QTest::mouseClick(top, Qt::LeftButton, {}, centre(top));
     TConstraintForm* form = TConstraintForm::Current();
